@@ -1,0 +1,164 @@
+#include "Colors.h"
+#include "Images.h"
+#include "Tags.h"
+#include "TextUtils.h"
+
+namespace lumetta {
+
+namespace {
+
+constexpr int kListStep = 12;
+
+// Draws a rectangle outlined in the brush colour, leaving the pen as it was.
+void FillWithBrush(LinePass& pass, const TRect& rect)
+{
+    Canvas& canvas = pass.canvas;
+    pass.state.SavedPenColor = canvas.penColor;
+    canvas.penColor = canvas.brushColor;
+    canvas.Rectangle(rect);
+}
+
+void TileBackground(Canvas& canvas, const TRect& bounds, const Bitmap& picture)
+{
+    if (picture.Empty())
+        return;
+    ClipScope clip(canvas, bounds);
+    for (int y = 0; y < bounds.Height(); y += picture.Height)
+        for (int x = 0; x < bounds.Width(); x += picture.Width)
+            canvas.DrawBitmap(bounds.Left + x, bounds.Top + y, picture);
+}
+
+void PaintBodyPicture(std::string_view tag, LinePass& pass)
+{
+    const ImageSource* pictures = pass.state.Args.Pictures;
+    const std::string_view value = AttributeValue(tag, "background", 10);
+    if (FindNoCase("file://", value) == 0 || !pictures)
+        return;
+    const std::string path(Piece(value, 8, static_cast<int>(value.size())));
+    if (pictures->FileExists(path))
+        TileBackground(pass.canvas, pass.state.Bounds, pictures->LoadBitmapFile(path));
+}
+
+} // namespace
+
+void LineBreak(std::string_view, LinePass& pass)
+{
+    pass.LineEnded = true;
+    if (pass.FirstPass())
+        pass.state.Out.PlainText += '\r';
+}
+
+void OpenParagraph(std::string_view markup, LinePass& pass)
+{
+    if (FindExact(">", markup) == 0)
+        return;
+    MarkupRenderState& st = pass.state;
+    const std::string_view tag = TagText(markup, 3);
+    if (FindNoCase("align", tag) > 0) {
+        const std::string_view align = AttributeValue(tag, "align", 5);
+        // The last word found wins.
+        if (FindNoCase("right", align) > 0)
+            st.LineAlign = laRight;
+        if (FindNoCase("left", align) > 0)
+            st.LineAlign = laLeft;
+        if (FindNoCase("center", align) > 0)
+            st.LineAlign = laCenter;
+    }
+    if (FindNoCase("bgcolor", tag) > 0) {
+        const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 5));
+        if (pass.Draws()) {
+            st.ParaFill = true;
+            st.SavedParaBrush = pass.canvas.brushColor;
+            pass.canvas.brushColor = colour.Found ? colour.Colour : clNone;
+            FillWithBrush(pass, {st.Bounds.Left, pass.PassRect.Top, st.Bounds.Right, pass.PassRect.Bottom});
+        }
+    }
+}
+
+void FillParagraphBand(LinePass& pass)
+{
+    const TRect& bounds = pass.state.Bounds;
+    FillWithBrush(pass, {bounds.Left, pass.PassRect.Top, bounds.Right, pass.PassRect.Top + pass.state.LineHeight});
+}
+
+// The alignment stays in force after the paragraph.
+void CloseParagraph(std::string_view, LinePass& pass)
+{
+    pass.LineEnded = true;
+    if (pass.Draws()) {
+        pass.canvas.brushColor = pass.state.SavedParaBrush;
+        pass.state.ParaFill = false;
+    }
+}
+
+void HorizontalRule(std::string_view, LinePass& pass)
+{
+    pass.LineEnded = true;
+    if (!pass.Draws())
+        return;
+    Canvas& canvas = pass.canvas;
+    pass.state.SavedPenColor = canvas.penColor;
+    canvas.penColor = clBlack;
+    const int y = pass.RunRect.Bottom + 1;
+    canvas.Line(pass.PassRect.Left, y, pass.PassRect.Right, y);
+    canvas.penColor = pass.state.SavedPenColor;
+}
+
+void OpenList(std::string_view, LinePass& pass) { ++pass.state.ListLevel; }
+void CloseList(std::string_view, LinePass& pass) { --pass.state.ListLevel; }
+
+void ListItem(std::string_view, LinePass& pass)
+{
+    MarkupRenderState& st = pass.state;
+    st.Pen += st.ListLevel * kListStep;
+    if (pass.ItemSeen)
+        pass.LineFull = true; // a second item starts the next line
+    else
+        pass.ItemSeen = true;
+    pass.RunRect.Left += (st.ListLevel - 1) * kListStep;
+    if (pass.Draws()) {
+        Canvas& canvas = pass.canvas;
+        const std::string face = canvas.font.Face;
+        canvas.font.Face = "Symbol";
+        canvas.DrawChar(st.ListLevel % 2 == 1 ? "\xB7" : "o", pass.RunRect);
+        canvas.font.Face = face;
+    }
+    pass.RunRect.Left += kListStep;
+}
+
+// The drawing pass does not advance the pen for text, so it indents only
+// where the line's measuring pass did; both then place the runs alike.
+void Indent(std::string_view markup, LinePass& pass)
+{
+    MarkupRenderState& st = pass.state;
+    const ReadIntegerResult x = ReadInteger(AttributeValue(TagText(markup, 3), "x", 2));
+    bool indents = x.ErrorPos == 0 && st.Pen < x.Value;
+    if (pass.FirstPass())
+        st.IndentsTaken.push_back(indents);
+    else if (pass.Draws())
+        indents = pass.IndentIndex < st.IndentsTaken.size() && st.IndentsTaken[pass.IndentIndex++];
+    if (indents) {
+        st.Pen = x.Value;
+        pass.RunRect.Left = st.Bounds.Left + x.Value;
+    }
+}
+
+// The picture is drawn before the colour: a BODY with both shows the colour.
+void Body(std::string_view markup, LinePass& pass)
+{
+    MarkupRenderState& st = pass.state;
+    Canvas& canvas = pass.canvas;
+    const std::string_view tag = TagText(markup, 6);
+    if (FindNoCase("background", tag) > 0 && pass.Draws())
+        PaintBodyPicture(tag, pass);
+    if (FindNoCase("bgcolor", tag) > 0 && pass.Draws()) {
+        const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 7));
+        if (colour.Found)
+            canvas.brushColor = colour.Colour;
+        st.SavedFontBrush = canvas.brushColor;
+        FillWithBrush(pass, st.Bounds);
+        canvas.penColor = st.SavedPenColor;
+    }
+}
+
+} // namespace lumetta

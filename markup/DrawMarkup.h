@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Canvas.h"
+#include "Images.h"
+#include "Types.h"
+
+#include <string>
+#include <string_view>
+
+namespace lumetta {
+
+// The arguments of one DrawMarkup call after the canvas, the markup and the
+// bounds. The defaults are those of a plain label.
+struct MarkupArgs {
+    const ImageList* Images = nullptr;
+    int HitX = 0;
+    int HitY = 0;
+    int FocusIndex = -1; // 0-based anchor to frame with a focus rectangle
+    int HoverIndex = -1; // 1-based anchor that gets hover styling when Hover
+    int ShadowOffset = 2;
+    bool HitTestOnly = false; // the second pass measures instead of drawing
+    bool MeasureOnly = false; // no second pass and no stop at the bottom
+    bool ScaleImages = false;
+    bool NoColors = false;
+    bool BlinkOn = false;
+    bool Hover = false; // false: every anchor gets hover styling
+    double Scale = 1.0;
+    TColor ParamColor = clGreen;
+    TColor HoverColor = clNone;
+    TColor HoverFontColor = clNone;
+    TColor ShadowColor = clGray;
+    const ImageSource* Pictures = nullptr; // files and resources; none: they read as missing
+};
+
+// What DrawMarkup reports. HitName and AnchorRect keep what the caller put
+// there when no anchor is hit; everything else is set at entry.
+struct MarkupResult {
+    std::string HitName;
+    std::string PlainText;
+    std::string FocusName;
+    int MaxWidth = 0;
+    int TotalHeight = 0;
+    int AnchorCount = 0;
+    int HitIndex = -1;
+    TRect AnchorRect;
+};
+
+// Lays markup out line by line in bounds and draws it, measures it, or
+// hit-tests the point (HitX, HitY). True only in hit-test mode, when the point
+// lies on anchor text. Throws ImageError when a picture cannot be read.
+bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const MarkupArgs& args, MarkupResult& result);
+
+} // namespace lumetta

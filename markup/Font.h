@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Types.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lumetta {
+
+enum FontStyle : std::uint8_t {
+    fsBold = 1,
+    fsItalic = 2,
+    fsUnderline = 4,
+    fsStrikeOut = 8,
+};
+
+// A font as a plain value: the engine copies, compares and edits it freely.
+struct Font {
+    std::string Face = "Sans";
+    int Size = 9;        // points; used when PixelHeight is 0
+    int PixelHeight = 0; // character height in pixels; 0 when the font is given by Size
+    std::uint8_t Style = 0;
+    TColor Color = clBlack;
+    int Charset = 1;
+    int Orientation = 0; // rotation in tenths of a degree, counter-clockwise
+
+    // The size in points: a pixel height P counts as P * 3 / 4, rounded to nearest.
+    int PointSize() const { return PixelHeight > 0 ? (PixelHeight * 3 + 2) / 4 : Size; }
+    void SetSize(int points)
+    {
+        Size = points;
+        PixelHeight = 0;
+    }
+    bool Has(FontStyle s) const { return (Style & s) != 0; }
+    void Add(FontStyle s) { Style = static_cast<std::uint8_t>(Style | s); }
+    void Remove(FontStyle s) { Style = static_cast<std::uint8_t>(Style & ~s); }
+
+    bool operator==(const Font& o) const
+    {
+        return Face == o.Face && Size == o.Size && PixelHeight == o.PixelHeight && Style == o.Style &&
+               Color == o.Color && Charset == o.Charset && Orientation == o.Orientation;
+    }
+    bool operator!=(const Font& o) const { return !(*this == o); }
+};
+
+} // namespace lumetta

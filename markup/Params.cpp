@@ -1,0 +1,83 @@
+#include "Params.h"
+
+#include "TextUtils.h"
+
+#include <optional>
+
+namespace lumetta {
+
+namespace {
+
+struct FoundParam {
+    std::size_t hrefPos = 0;    // 0-based offset of the href=" that matched
+    std::size_t valueStart = 0; // 0-based offset of the value
+    std::size_t valueLength = 0;
+};
+
+std::optional<FoundParam> LocateParam(std::string_view markup, std::string_view name)
+{
+    constexpr std::string_view kHref = "href=\"";
+    std::size_t at = 0; // offset of the working copy in markup
+    while (true) {
+        const std::string_view w = markup.substr(at);
+        const int p = FindNoCase(kHref, w);
+        if (p == 0)
+            return std::nullopt;
+        const std::size_t href = at + static_cast<std::size_t>(p - 1);
+        at = href + kHref.size();
+        const std::size_t closeQuote = markup.find('"', at);
+        if (closeQuote == std::string_view::npos)
+            continue; // the scan goes on from the name's first character
+        if (!EqualNoCase(markup.substr(at, closeQuote - at), name))
+            continue;
+        const std::size_t tagEnd = markup.find('>', closeQuote + 1);
+        if (tagEnd == std::string_view::npos) {
+            at = closeQuote + 1;
+            continue;
+        }
+        const std::size_t valueEnd = markup.find('<', tagEnd + 1);
+        if (valueEnd == std::string_view::npos) {
+            at = tagEnd + 1;
+            continue;
+        }
+        return FoundParam{href, tagEnd + 1, valueEnd - tagEnd - 1};
+    }
+}
+
+std::string EscapeLessThan(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        if (c == '<')
+            out += "&lt;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool FindParamValue(std::string_view markup, std::string_view name, std::string& value)
+{
+    const auto found = LocateParam(markup, name);
+    if (!found)
+        return false;
+    value.assign(markup.substr(found->valueStart, found->valueLength));
+    return true;
+}
+
+bool ReplaceParamValue(std::string& markup, std::string_view name, std::string_view newValue)
+{
+    const auto found = LocateParam(markup, name);
+    if (!found)
+        return false;
+    const std::size_t valueEnd = found->valueStart + found->valueLength;
+    const std::string_view closer = std::string_view(markup).substr(valueEnd, 3);
+    if (closer == "</A" || closer == "</a")
+        markup.replace(found->valueStart, found->valueLength, EscapeLessThan(newValue));
+    return true;
+}
+
+} // namespace lumetta

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumetta {
+
+// A parameter is an anchor <A href="name">value</A>: its name is the href
+// text, its value the text up to the next "<". Names ignore letter case.
+bool FindParamValue(std::string_view markup, std::string_view name, std::string& value);
+
+// Rewrites the value of the named parameter in markup. True when the
+// parameter was found, whether or not the text changed: only a value written
+// directly before its closing tag ("</A" or "</a") is rewritten. Every "<" of
+// newValue is written as "&lt;", so a value can never end early or add tags.
+bool ReplaceParamValue(std::string& markup, std::string_view name, std::string_view newValue);
+
+} // namespace lumetta

@@ -1,0 +1,116 @@
+#include "Colors.h"
+#include "Tags.h"
+#include "TextUtils.h"
+
+namespace lumetta {
+
+Font& ChangeFont(LinePass& pass)
+{
+    Canvas& canvas = pass.canvas;
+    if (pass.state.UnrotatedFont) {
+        canvas.font.Orientation = pass.state.UnrotatedFont->Orientation;
+        pass.state.UnrotatedFont.reset();
+    }
+    return canvas.font;
+}
+
+void AddBold(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsBold); }
+void RemoveBold(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsBold); }
+void AddItalic(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsItalic); }
+void RemoveItalic(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsItalic); }
+void AddUnderline(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsUnderline); }
+void RemoveUnderline(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsUnderline); }
+void AddStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsStrikeOut); }
+void RemoveStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsStrikeOut); }
+
+// SUB and SUP keep the font size: the run is only drawn lower or higher.
+void OpenSubscript(std::string_view, LinePass& pass) { pass.state.SubOn = true; }
+void OpenSuperscript(std::string_view, LinePass& pass) { pass.state.SupOn = true; }
+
+// Either closer ends both.
+void CloseSubSuperscript(std::string_view, LinePass& pass)
+{
+    pass.state.SubOn = false;
+    pass.state.SupOn = false;
+}
+
+void OpenShadow(std::string_view, LinePass& pass) { pass.state.ShadowOn = true; }
+void CloseShadow(std::string_view, LinePass& pass) { pass.state.ShadowOn = false; }
+void OpenHidden(std::string_view, LinePass& pass) { pass.state.HiddenOn = true; }
+void CloseHidden(std::string_view, LinePass& pass) { pass.state.HiddenOn = false; }
+
+// Blinking text is drawn in the background colour the canvas had on entry
+// while the blink is in its off phase.
+void OpenBlink(std::string_view, LinePass& pass)
+{
+    if (!pass.state.Args.BlinkOn)
+        ChangeFont(pass).Color = pass.state.EntryBrushColor;
+}
+
+void CloseBlink(std::string_view, LinePass& pass) { ChangeFont(pass).Color = pass.state.BaseFont.Color; }
+
+void SelectRotatedFont(Canvas& canvas, int angle, MarkupRenderState& state)
+{
+    // One slot deep: a second R first goes back to the unrotated font.
+    RestoreRotatedFont(canvas, state);
+    state.UnrotatedFont = canvas.font;
+    canvas.font.Orientation = angle * 10;
+}
+
+void RestoreRotatedFont(Canvas& canvas, MarkupRenderState& state)
+{
+    if (!state.UnrotatedFont)
+        return;
+    canvas.font = *state.UnrotatedFont;
+    state.UnrotatedFont.reset();
+}
+
+void OpenRotation(std::string_view markup, LinePass& pass)
+{
+    const int angle = ParseIntOrZero(AttributeValue(TagText(markup, 3), "a", 2));
+    SelectRotatedFont(pass.canvas, angle, pass.state);
+}
+
+void CloseRotation(std::string_view, LinePass& pass) { RestoreRotatedFont(pass.canvas, pass.state); }
+
+void OpenFont(std::string_view markup, LinePass& pass)
+{
+    if (FindExact(">", markup) == 0)
+        return;
+    MarkupRenderState& st = pass.state;
+    Canvas& canvas = pass.canvas;
+    const std::string_view tag = TagText(markup, 5);
+    Font& font = ChangeFont(pass);
+    if (FindNoCase("face", tag) > 0)
+        font.Face = std::string(AttributeValue(tag, "face", 4));
+    // The leading space keeps "bgcolor" from counting as "color".
+    if (FindNoCase(" color", tag) > 0 && !st.Args.NoColors) {
+        const ColorValue colour = ColorFromValue(AttributeValue(tag, " color", 5));
+        if (colour.Found)
+            font.Color = colour.Colour;
+    }
+    if (FindNoCase("bgcolor", tag) > 0 && pass.Draws() && !st.Args.NoColors) {
+        st.SavedFontBrush = canvas.brushColor;
+        const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 4));
+        if (colour.Found)
+            canvas.brushColor = colour.Colour;
+    }
+    if (FindNoCase("size", tag) > 0)
+        font.SetSize(ParseIntOrZero(AttributeValue(tag, "size", 4)));
+}
+
+// FONT tags do not nest: every closer goes back to the base font.
+void CloseFont(std::string_view, LinePass& pass)
+{
+    MarkupRenderState& st = pass.state;
+    Font& font = ChangeFont(pass);
+    font.Face = st.BaseFont.Face;
+    font.Size = st.BaseFont.Size;
+    font.PixelHeight = st.BaseFont.PixelHeight;
+    if (pass.Draws() && !st.Args.NoColors) {
+        font.Color = st.BaseFont.Color;
+        pass.canvas.brushColor = st.SavedFontBrush;
+    }
+}
+
+} // namespace lumetta

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumetta {
+
+// How a canvas reads the engine's bytes: valid UTF-8 as UTF-8, any other byte
+// from 0x80 up as Windows-1252. In the "Symbol" face byte 0xB7 is a bullet.
+std::u32string DecodeText(std::string_view bytes, std::string_view face = {});
+
+} // namespace lumetta

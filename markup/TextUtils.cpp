@@ -1,0 +1,148 @@
+#include "TextUtils.h"
+
+#include "WorkingMarkup.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace lumetta {
+
+char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string UpperCased(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), FoldCase);
+    return out;
+}
+
+std::string LowerCased(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view Piece(std::string_view text, int start, int count)
+{
+    if (start < 1)
+        start = 1;
+    if (count < 0 || static_cast<std::size_t>(start) > text.size())
+        return {};
+    return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+}
+
+std::string Removed(std::string_view text, int start, int count)
+{
+    std::string out(text);
+    if (start < 1 || static_cast<std::size_t>(start) > text.size() || count <= 0)
+        return out;
+    out.erase(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
+    return out;
+}
+
+int FindExact(std::string_view sub, std::string_view text)
+{
+    if (sub.empty() || text.empty())
+        return 0;
+    const auto p = text.find(sub);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+int FindNoCase(std::string_view sub, std::string_view text)
+{
+    if (sub.empty() || text.empty())
+        return 0;
+    const auto it = std::search(text.begin(), text.end(), sub.begin(), sub.end(),
+                                [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    return it == text.end() ? 0 : static_cast<int>(it - text.begin()) + 1;
+}
+
+int FindNoCasePos(std::string_view sub, std::string_view text, int& pos)
+{
+    pos = FindNoCase(sub, text);
+    return pos;
+}
+
+namespace {
+
+int DigitValue(char c, bool hex)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (hex && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (hex && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+ReadIntegerResult ReadInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    bool hex = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    } else if (i < text.size() && text[i] == '$') {
+        hex = true;
+        ++i;
+    }
+    // The magnitude may reach 2^31 only for a negative number.
+    const std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+    const int base = hex ? 16 : 10;
+    std::int64_t magnitude = 0;
+    const std::size_t firstDigit = i;
+    for (; i < text.size(); ++i) {
+        const int d = DigitValue(text[i], hex);
+        if (d < 0)
+            break;
+        if (magnitude * base + d > limit)
+            break;
+        magnitude = magnitude * base + d;
+    }
+    const auto value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    if (i == firstDigit || i < text.size())
+        return {value, static_cast<int>(i) + 1};
+    return {value, 0};
+}
+
+std::int32_t ParseIntOrZero(std::string_view text) { return ReadInteger(text).Value; }
+
+std::string UnwrapHashTags(std::string_view text)
+{
+    WorkingMarkup markup{std::string(text)};
+    markup.UnwrapHashTags();
+    return std::string(markup.Rest());
+}
+
+std::string ReplaceFirst(std::string_view text, std::string_view oldText, std::string_view newText)
+{
+    const int p = FindExact(oldText, text);
+    if (p == 0)
+        return std::string(text);
+    std::string out(text.substr(0, static_cast<std::size_t>(p - 1)));
+    out += newText;
+    out += text.substr(static_cast<std::size_t>(p - 1) + oldText.size());
+    return out;
+}
+
+} // namespace lumetta

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Text primitives of the markup engine. Texts are bytes with 1-based
+// positions; position 0 means "not found". Letter case is ignored by folding
+// a to z only.
+namespace lumetta {
+
+char FoldCase(char c);
+std::string UpperCased(std::string_view text);
+std::string LowerCased(std::string_view text);
+bool EqualNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+// The piece of text from 1-based start, count characters long, cut at the end.
+std::string_view Piece(std::string_view text, int start, int count);
+// The text without count characters from 1-based start.
+std::string Removed(std::string_view text, int start, int count);
+// Exact search; 0 when sub or text is empty or sub does not occur.
+int FindExact(std::string_view sub, std::string_view text);
+
+int FindNoCase(std::string_view sub, std::string_view text);
+int FindNoCasePos(std::string_view sub, std::string_view text, int& pos);
+
+struct ReadIntegerResult {
+    std::int32_t Value = 0;
+    int ErrorPos = 0; // 0 on success, else the position of the first byte not taken
+};
+ReadIntegerResult ReadInteger(std::string_view text);
+std::int32_t ParseIntOrZero(std::string_view text);
+
+std::string UnwrapHashTags(std::string_view text);
+std::string ReplaceFirst(std::string_view text, std::string_view oldText, std::string_view newText);
+
+} // namespace lumetta

@@ -1,0 +1,34 @@
+#include "WorkingMarkup.h"
+
+#include <cstring>
+
+namespace lumetta {
+
+void WorkingMarkup::UnwrapHashTags()
+{
+    std::size_t p = buffer_.find("<#", std::max(front_, hashSearchFrom_));
+    if (p == std::string::npos) {
+        hashSearchFrom_ = buffer_.size();
+        return;
+    }
+    const std::size_t q = buffer_.find('>', p + 2);
+    if (q != std::string::npos) {
+        EraseAt(q);
+        ++p; // the erase moved everything before q one place on
+    }
+    EraseAt(p);
+    // The byte before the "<" now stands at p and may start a new "<#".
+    hashSearchFrom_ = p;
+}
+
+// Moves the consumed front, not the tail, so that offsets past the erased
+// byte stay valid.
+void WorkingMarkup::EraseAt(std::size_t index)
+{
+    std::memmove(&buffer_[front_ + 1], &buffer_[front_], index - front_);
+    ++front_;
+    if (hashSearchFrom_ < index)
+        ++hashSearchFrom_;
+}
+
+} // namespace lumetta

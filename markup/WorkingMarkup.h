@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumetta {
+
+// Markup consumed from its front. Consuming only advances an offset, so that
+// laying out a whole text costs time linear in its size.
+class WorkingMarkup {
+public:
+    explicit WorkingMarkup(std::string text = {}) : buffer_(std::move(text)) {}
+
+    std::string_view Rest() const { return std::string_view(buffer_).substr(front_); }
+    bool Empty() const { return front_ >= buffer_.size(); }
+    bool StartsWith(char c) const { return !Empty() && buffer_[front_] == c; }
+    void Consume(std::size_t count) { front_ = std::min(buffer_.size(), front_ + count); }
+    void Clear() { front_ = buffer_.size(); }
+
+    // Turns the first "<#" of the rest into "#" and removes the first ">"
+    // after it, wherever that stands.
+    void UnwrapHashTags();
+
+private:
+    void EraseAt(std::size_t index);
+
+    std::string buffer_;
+    std::size_t front_ = 0;
+    std::size_t hashSearchFrom_ = 0; // no "<#" starts before this index
+};
+
+} // namespace lumetta
