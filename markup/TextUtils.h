@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Text primitives of the markup engine. Texts are bytes with 1-based
 // positions; position 0 means "not found". Letter case is ignored by folding
@@ -33,6 +34,12 @@ ReadIntegerResult ReadInteger(std::string_view text);
 std::int32_t ParseIntOrZero(std::string_view text);
 
 std::string UnwrapHashTags(std::string_view text);
+
+// A text as lines: each line ends at CR, LF or CR LF; a final line break does
+// not start another line, so "a\r\n\r\n" is the lines "a" and "".
+std::vector<std::string> SplitLines(std::string_view text);
+// The lines with a CR LF after each, the form parameters are read and written in.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 std::string ReplaceFirst(std::string_view text, std::string_view oldText, std::string_view newText);
 
 } // namespace lumetta

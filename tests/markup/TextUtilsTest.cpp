@@ -85,3 +85,15 @@ TEST(TextUtils, ReplaceFirst)
     EXPECT_EQ(ReplaceFirst("", "a", "X"), "");
     EXPECT_EQ(ReplaceFirst("abc", "", "X"), "abc");
 }
+
+TEST(TextUtils, SplitLinesKeepsAnEmptyLastLine)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(SplitLines(""), Lines{});
+    EXPECT_EQ(SplitLines("a"), Lines{"a"});
+    EXPECT_EQ(SplitLines("a\r\n"), Lines{"a"});
+    EXPECT_EQ(SplitLines("a\r\n\r\n"), (Lines{"a", ""}));
+    EXPECT_EQ(SplitLines("a\rb\nc\r\nd"), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("\n\r"), (Lines{"", ""}));
+    EXPECT_EQ(JoinLinesCrLf({"a", ""}), "a\r\n\r\n");
+}
