@@ -100,7 +100,7 @@ TSize FixedCanvas::MeasureRun(std::string_view text)
     return {columns * CharWidth(), CellHeight()};
 }
 
-DrawOp FixedCanvas::TextOp(OpKind kind, std::string_view text, const TRect& rect) const
+DrawOp RecordingCanvas::TextOp(OpKind kind, std::string_view text, const TRect& rect) const
 {
     DrawOp op;
     op.Kind = kind;
@@ -111,7 +111,7 @@ DrawOp FixedCanvas::TextOp(OpKind kind, std::string_view text, const TRect& rect
     return op;
 }
 
-DrawOp FixedCanvas::ShapeOp(OpKind kind, const TRect& rect) const
+DrawOp RecordingCanvas::ShapeOp(OpKind kind, const TRect& rect) const
 {
     DrawOp op;
     op.Kind = kind;
@@ -119,11 +119,11 @@ DrawOp FixedCanvas::ShapeOp(OpKind kind, const TRect& rect) const
     return op;
 }
 
-void FixedCanvas::DrawRun(std::string_view text, const TRect& rect) { ops.push_back(TextOp(OpKind::Text, text, rect)); }
+void RecordingCanvas::DrawRun(std::string_view text, const TRect& rect) { ops.push_back(TextOp(OpKind::Text, text, rect)); }
 
-void FixedCanvas::DrawChar(std::string_view ch, const TRect& rect) { ops.push_back(TextOp(OpKind::Char, ch, rect)); }
+void RecordingCanvas::DrawChar(std::string_view ch, const TRect& rect) { ops.push_back(TextOp(OpKind::Char, ch, rect)); }
 
-void FixedCanvas::Rectangle(const TRect& rect)
+void RecordingCanvas::Rectangle(const TRect& rect)
 {
     DrawOp op = ShapeOp(OpKind::Rectangle, rect);
     op.Brush = brushColor;
@@ -132,7 +132,7 @@ void FixedCanvas::Rectangle(const TRect& rect)
     ops.push_back(op);
 }
 
-void FixedCanvas::Line(int x1, int y1, int x2, int y2)
+void RecordingCanvas::Line(int x1, int y1, int x2, int y2)
 {
     DrawOp op = ShapeOp(OpKind::Line, {x1, y1, x2, y2});
     op.Pen = penColor;
@@ -140,17 +140,17 @@ void FixedCanvas::Line(int x1, int y1, int x2, int y2)
     ops.push_back(op);
 }
 
-void FixedCanvas::FocusRect(const TRect& rect) { ops.push_back(ShapeOp(OpKind::FocusRect, rect)); }
+void RecordingCanvas::FocusRect(const TRect& rect) { ops.push_back(ShapeOp(OpKind::FocusRect, rect)); }
 
-void FixedCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap)
+void RecordingCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap)
 {
     ops.push_back(ShapeOp(OpKind::Bitmap, {x, y, x + bitmap.Width, y + bitmap.Height}));
 }
 
-void FixedCanvas::StretchBitmap(const TRect& rect, const Bitmap&) { ops.push_back(ShapeOp(OpKind::StretchBitmap, rect)); }
+void RecordingCanvas::StretchBitmap(const TRect& rect, const Bitmap&) { ops.push_back(ShapeOp(OpKind::StretchBitmap, rect)); }
 
-void FixedCanvas::PushClip(const TRect& rect) { ops.push_back(ShapeOp(OpKind::PushClip, rect)); }
+void RecordingCanvas::PushClip(const TRect& rect) { ops.push_back(ShapeOp(OpKind::PushClip, rect)); }
 
-void FixedCanvas::PopClip() { ops.push_back(ShapeOp(OpKind::PopClip, {})); }
+void RecordingCanvas::PopClip() { ops.push_back(ShapeOp(OpKind::PopClip, {})); }
 
 } // namespace lumetta

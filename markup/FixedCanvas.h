@@ -36,13 +36,10 @@ inline std::ostream& operator<<(std::ostream& os, const DrawOp& op) { return os 
 std::string ColorText(TColor colour);
 std::string StyleText(std::uint8_t style);
 
-// Deterministic metrics for a font of S points: every character S * 2 / 3
-// pixels wide (at least 1, plus 1 when bold), every cell S * 3 / 2 + 1 high.
-// Records every drawing operation.
-class FixedCanvas : public Canvas {
+// Records every drawing operation instead of drawing; measuring is left to
+// the subclass.
+class RecordingCanvas : public Canvas {
 public:
-    TSize TextExtent(std::string_view text) override;
-    TSize MeasureRun(std::string_view text) override;
     void DrawRun(std::string_view text, const TRect& rect) override;
     void DrawChar(std::string_view ch, const TRect& rect) override;
     void Rectangle(const TRect& rect) override;
@@ -53,14 +50,22 @@ public:
     void PushClip(const TRect& rect) override;
     void PopClip() override;
 
-    int CharWidth() const;
-    int CellHeight() const;
-
     std::vector<DrawOp> ops;
 
 private:
     DrawOp TextOp(OpKind kind, std::string_view text, const TRect& rect) const;
     DrawOp ShapeOp(OpKind kind, const TRect& rect) const;
+};
+
+// Deterministic metrics for a font of S points: every character S * 2 / 3
+// pixels wide (at least 1, plus 1 when bold), every cell S * 3 / 2 + 1 high.
+class FixedCanvas : public RecordingCanvas {
+public:
+    TSize TextExtent(std::string_view text) override;
+    TSize MeasureRun(std::string_view text) override;
+
+    int CharWidth() const;
+    int CellHeight() const;
 };
 
 } // namespace lumetta
