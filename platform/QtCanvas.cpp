@@ -1,0 +1,269 @@
+#include "QtCanvas.h"
+
+#include "Bitmaps.h"
+#include "TextCodec.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+
+namespace lumetta {
+
+namespace {
+
+// Fonts are sized for 96 pixels per inch, the resolution the markup's point
+// sizes are written for; pixel sizes keep measuring the same on every device.
+// A size of 0 or less asks for the default height, 9 points.
+int PixelSize(const Font& font)
+{
+    if (font.PixelHeight > 0)
+        return font.PixelHeight;
+    const int points = font.Size > 0 ? font.Size : 9;
+    return std::max(1, (points * 96 + 36) / 72);
+}
+
+// Everything but the colour decides the glyphs and their metrics.
+bool SameShape(const Font& a, const Font& b)
+{
+    return a.Face == b.Face && a.Size == b.Size && a.PixelHeight == b.PixelHeight && a.Style == b.Style &&
+           a.Charset == b.Charset && a.Orientation == b.Orientation;
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+Qt::ClipOperation IntersectWithCurrent(const QPainter& painter)
+{
+    return painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
+}
+
+// The half-open range of pixels a line covers along one axis: from the start
+// towards the end, the end itself left out.
+std::pair<int, int> CoveredSpan(int from, int to)
+{
+    return to >= from ? std::make_pair(from, to) : std::make_pair(to + 1, from + 1);
+}
+
+// Lays a text out with tab stops every eight average character widths from
+// its start, as an edit control does, handing each piece between tabs to
+// place(piece, x). Returns the width.
+template <typename PlacePiece> int LayOutTabs(const QString& text, const QFontMetrics& metrics, PlacePiece&& place)
+{
+    const int tabStop = 8 * std::max(1, metrics.averageCharWidth());
+    int x = 0;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype tab = text.indexOf(u'\t', start);
+        const QString piece = text.mid(start, tab < 0 ? -1 : tab - start);
+        place(piece, x);
+        x += metrics.horizontalAdvance(piece);
+        if (tab < 0)
+            return x;
+        x = (x / tabStop + 1) * tabStop;
+        start = tab + 1;
+    }
+}
+
+} // namespace
+
+QtCanvas::QtCanvas(QPainter* painter, SystemColors colors) : painter_(painter), colors_(std::move(colors))
+{
+    if (painter_)
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+}
+
+QFont QtCanvas::ToQFont(const Font& font)
+{
+    QFont qfont(QString::fromUtf8(font.Face.data(), static_cast<qsizetype>(font.Face.size())));
+    qfont.setPixelSize(PixelSize(font));
+    qfont.setBold(font.Has(fsBold));
+    qfont.setItalic(font.Has(fsItalic));
+    qfont.setUnderline(font.Has(fsUnderline));
+    qfont.setStrikeOut(font.Has(fsStrikeOut));
+    return qfont;
+}
+
+const QFont& QtCanvas::CurrentQFont()
+{
+    if (!cachedFont_ || !SameShape(*cachedFont_, font)) {
+        cachedFont_ = font;
+        qfont_ = ToQFont(font);
+        metrics_.emplace(qfont_);
+    }
+    return qfont_;
+}
+
+const QFontMetrics& QtCanvas::Metrics()
+{
+    CurrentQFont();
+    return *metrics_;
+}
+
+QString QtCanvas::Decode(std::string_view text) const
+{
+    const std::u32string decoded = DecodeText(text, font.Face);
+    return QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
+}
+
+int QtCanvas::TabbedWidth(const QString& text)
+{
+    return LayOutTabs(text, Metrics(), [](const QString&, int) {});
+}
+
+void QtCanvas::DrawTabbedText(const QString& text, int x, int baseline)
+{
+    LayOutTabs(text, Metrics(), [&](const QString& piece, int pieceX) {
+        if (!piece.isEmpty())
+            painter_->drawText(QPoint(x + pieceX, baseline), piece);
+    });
+}
+
+// A tab is an ordinary character here: it is measured as a space.
+TSize QtCanvas::TextExtent(std::string_view text)
+{
+    QString decoded = Decode(text);
+    decoded.replace(u'\t', u' ');
+    const QFontMetrics& metrics = Metrics();
+    return {metrics.horizontalAdvance(decoded), metrics.height()};
+}
+
+TSize QtCanvas::MeasureRun(std::string_view text)
+{
+    const int width = TabbedWidth(Decode(text));
+    const QFontMetrics& metrics = Metrics();
+    return {width, metrics.height() + std::max(0, metrics.leading())};
+}
+
+// The text's cell sits on rect.Bottom. A rotated run turns around the cell's
+// top-left corner and is not clipped to rect, which it would mostly leave.
+void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
+{
+    if (!painter_)
+        return;
+    const QString decoded = Decode(text);
+    const QFontMetrics& metrics = Metrics();
+    const QRect cell(0, 0, TabbedWidth(decoded), metrics.height());
+    painter_->save();
+    if (font.Orientation == 0)
+        painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
+    painter_->translate(rect.Left, rect.Bottom - cell.height());
+    if (font.Orientation != 0)
+        painter_->rotate(-font.Orientation / 10.0);
+    if (brushColor != clNone)
+        painter_->fillRect(cell, Resolve(brushColor));
+    painter_->setFont(CurrentQFont());
+    painter_->setPen(Resolve(font.Color));
+    DrawTabbedText(decoded, 0, metrics.ascent());
+    painter_->restore();
+}
+
+void QtCanvas::DrawChar(std::string_view ch, const TRect& rect)
+{
+    if (!painter_)
+        return;
+    const QString decoded = Decode(ch);
+    painter_->save();
+    painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
+    painter_->setFont(CurrentQFont());
+    painter_->setPen(Resolve(font.Color));
+    painter_->drawText(QPoint(rect.Left, rect.Top + Metrics().ascent()), decoded);
+    painter_->restore();
+}
+
+// The outline lies inside the rectangle, however wide the pen.
+void QtCanvas::Rectangle(const TRect& rect)
+{
+    if (!painter_ || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    const QRect area = ToQRect(rect);
+    if (brushColor != clNone)
+        painter_->fillRect(area, Resolve(brushColor));
+    if (penColor == clNone)
+        return;
+    const QColor pen = Resolve(penColor);
+    const int w = std::max(1, penWidth);
+    painter_->fillRect(QRect(area.left(), area.top(), area.width(), w).intersected(area), pen);
+    painter_->fillRect(QRect(area.left(), area.bottom() - w + 1, area.width(), w).intersected(area), pen);
+    painter_->fillRect(QRect(area.left(), area.top(), w, area.height()).intersected(area), pen);
+    painter_->fillRect(QRect(area.right() - w + 1, area.top(), w, area.height()).intersected(area), pen);
+}
+
+// Horizontal and vertical lines are filled as bands of pixels, so that frames
+// come out exact; a wider pen grows the band on both sides of the line.
+void QtCanvas::Line(int x1, int y1, int x2, int y2)
+{
+    if (!painter_ || penColor == clNone)
+        return;
+    const QColor pen = Resolve(penColor);
+    const int w = std::max(1, penWidth);
+    const int before = (w - 1) / 2;
+    if (y1 == y2) {
+        const auto [from, to] = CoveredSpan(x1, x2);
+        painter_->fillRect(QRect(from, y1 - before, to - from, w), pen);
+    } else if (x1 == x2) {
+        const auto [from, to] = CoveredSpan(y1, y2);
+        painter_->fillRect(QRect(x1 - before, from, w, to - from), pen);
+    } else {
+        painter_->save();
+        painter_->setPen(QPen(pen, w));
+        painter_->drawLine(x1, y1, x2, y2);
+        painter_->restore();
+    }
+}
+
+// Every other pixel of the frame, inverted where the device allows it, as
+// the desktop's focus frame is.
+void QtCanvas::FocusRect(const TRect& rect)
+{
+    if (!painter_ || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    QPolygon dots;
+    for (int x = rect.Left; x < rect.Right; x += 2) {
+        dots << QPoint(x, rect.Top);
+        if (rect.Height() > 1)
+            dots << QPoint(x, rect.Bottom - 1);
+    }
+    for (int y = rect.Top + 2; y < rect.Bottom - 1; y += 2) {
+        dots << QPoint(rect.Left, y);
+        if (rect.Width() > 1)
+            dots << QPoint(rect.Right - 1, y);
+    }
+    painter_->save();
+    QColor colour(Qt::black);
+    if (painter_->paintEngine() && painter_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
+        painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        colour = Qt::white;
+    }
+    painter_->setPen(QPen(colour, 0));
+    painter_->drawPoints(dots);
+    painter_->restore();
+}
+
+void QtCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap)
+{
+    if (painter_ && !bitmap.Empty())
+        painter_->drawImage(QPoint(x, y), ToQImage(bitmap));
+}
+
+void QtCanvas::StretchBitmap(const TRect& rect, const Bitmap& bitmap)
+{
+    if (painter_ && !bitmap.Empty())
+        painter_->drawImage(ToQRect(rect), ToQImage(bitmap));
+}
+
+void QtCanvas::PushClip(const TRect& rect)
+{
+    if (!painter_)
+        return;
+    painter_->save();
+    painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
+}
+
+void QtCanvas::PopClip()
+{
+    if (painter_)
+        painter_->restore();
+}
+
+} // namespace lumetta

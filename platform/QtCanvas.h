@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Canvas.h"
+#include "SystemColors.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+namespace lumetta {
+
+// The Qt face of the engine's canvas: real fonts measured with QFontMetrics
+// and drawn through a QPainter. Without a painter it only measures, which is
+// all a hit test needs; every drawing operation then does nothing.
+class QtCanvas : public Canvas {
+  public:
+    explicit QtCanvas(QPainter* painter, SystemColors colors = SystemColors());
+
+    TSize TextExtent(std::string_view text) override;
+    TSize MeasureRun(std::string_view text) override;
+    void DrawRun(std::string_view text, const TRect& rect) override;
+    void DrawChar(std::string_view ch, const TRect& rect) override;
+    void Rectangle(const TRect& rect) override;
+    void Line(int x1, int y1, int x2, int y2) override;
+    void FocusRect(const TRect& rect) override;
+    void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
+    void StretchBitmap(const TRect& rect, const Bitmap& bitmap) override;
+    void PushClip(const TRect& rect) override;
+    void PopClip() override;
+
+    // The Qt font that the canvas font stands for.
+    static QFont ToQFont(const Font& font);
+
+  private:
+    // Layout measures on every paint and mouse move, mostly in one or two
+    // fonts, so the Qt font and its metrics are kept for the last font used.
+    const QFont& CurrentQFont();
+    const QFontMetrics& Metrics();
+    QString Decode(std::string_view text) const;
+    int TabbedWidth(const QString& text);
+    void DrawTabbedText(const QString& text, int x, int baseline);
+    QColor Resolve(TColor colour) const { return colors_.Resolve(colour); }
+
+    QPainter* painter_;
+    SystemColors colors_;
+    std::optional<Font> cachedFont_;
+    QFont qfont_;
+    std::optional<QFontMetrics> metrics_;
+};
+
+} // namespace lumetta

@@ -1,0 +1,277 @@
+#include "QtCanvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+using namespace lumetta;
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+QImage WhiteImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(kWhite);
+    return image;
+}
+
+// Runs draw on a small white image through a canvas and hands it back.
+template <typename Draw> QImage Drawn(int width, int height, Draw&& draw)
+{
+    QImage image = WhiteImage(width, height);
+    QPainter painter(&image);
+    QtCanvas canvas(&painter);
+    draw(canvas);
+    painter.end();
+    return image;
+}
+
+// True when every pixel outside area is still white.
+bool BlankOutside(const QImage& image, const QRect& area)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!area.contains(x, y) && image.pixel(x, y) != kWhite)
+                return false;
+    return true;
+}
+
+Font SansFont(int pixelHeight, std::uint8_t style = 0)
+{
+    Font font;
+    font.Face = "DejaVu Sans";
+    font.PixelHeight = pixelHeight;
+    font.Style = style;
+    return font;
+}
+
+} // namespace
+
+class QtCanvasTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void WiderTextMeasuresWider();
+    void BoldMeasuresAtLeastAsWide();
+    void TabsExpandToEightCharacterStops();
+    void RunHeightIncludesExternalLeading();
+    void MeasuringWithoutPainterMatchesPainter_data();
+    void MeasuringWithoutPainterMatchesPainter();
+    void RunBackgroundOnlyWithBrush_data();
+    void RunBackgroundOnlyWithBrush();
+    void RunIsClippedToItsRectangle();
+    void PushedClipsIntersect();
+    void RectangleOutlineLiesInside();
+    void LinesLeaveTheirEndPixel_data();
+    void LinesLeaveTheirEndPixel();
+    void BitmapsKeepTheirPixels();
+    void Colours_data();
+    void Colours();
+};
+
+void QtCanvasTest::WiderTextMeasuresWider()
+{
+    QtCanvas canvas(nullptr);
+    canvas.font = SansFont(12);
+    QVERIFY(canvas.TextWidth("abc") > canvas.TextWidth("ab"));
+    QVERIFY(canvas.MeasureRun("abc").cx > canvas.MeasureRun("ab").cx);
+    QCOMPARE(canvas.TextWidth(""), 0);
+    QVERIFY(canvas.TextHeight("") > 0);
+}
+
+void QtCanvasTest::BoldMeasuresAtLeastAsWide()
+{
+    QtCanvas canvas(nullptr);
+    canvas.font = SansFont(12);
+    const int regular = canvas.TextWidth("Todo list");
+    canvas.font.Add(fsBold);
+    QVERIFY(canvas.TextWidth("Todo list") >= regular);
+}
+
+void QtCanvasTest::TabsExpandToEightCharacterStops()
+{
+    QtCanvas canvas(nullptr);
+    canvas.font = SansFont(12);
+    const int stop = canvas.MeasureRun("\t").cx;
+    QVERIFY(stop > canvas.TextWidth("x"));
+    QCOMPARE(canvas.MeasureRun("x\t").cx, stop);
+    QCOMPARE(canvas.MeasureRun("\t\t").cx, 2 * stop);
+    QCOMPARE(canvas.MeasureRun("\tx").cx, stop + canvas.TextWidth("x"));
+    // Only a run measures tabs as stops; a text's cell holds them as characters.
+    QCOMPARE(canvas.TextWidth("x\tx"), canvas.TextWidth("x x"));
+}
+
+void QtCanvasTest::RunHeightIncludesExternalLeading()
+{
+    QtCanvas canvas(nullptr);
+    canvas.font = SansFont(12);
+    const QFontMetrics metrics(QtCanvas::ToQFont(canvas.font));
+    QCOMPARE(canvas.TextHeight("gh"), metrics.height());
+    QCOMPARE(canvas.MeasureRun("gh").cy, metrics.height() + std::max(0, metrics.leading()));
+}
+
+void QtCanvasTest::MeasuringWithoutPainterMatchesPainter_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("points") << 9 << 0 << 0 << QByteArray("Backup every day");
+    QTest::newRow("pixels bold") << 0 << 12 << int(fsBold) << QByteArray("Todo list :");
+    QTest::newRow("italic underline tab") << 14 << 0 << int(fsItalic | fsUnderline) << QByteArray("a\tb");
+    QTest::newRow("cp1252 and utf8") << 10 << 0 << 0 << QByteArray("caf\xe9 caf\xc3\xa9 \x80");
+}
+
+void QtCanvasTest::MeasuringWithoutPainterMatchesPainter()
+{
+    QFETCH(int, size);
+    QFETCH(int, pixelHeight);
+    QFETCH(int, style);
+    QFETCH(QByteArray, text);
+    Font font = SansFont(pixelHeight, static_cast<std::uint8_t>(style));
+    font.Size = size;
+    const std::string_view bytes(text.constData(), static_cast<std::size_t>(text.size()));
+
+    QtCanvas measuring(nullptr);
+    measuring.font = font;
+    Drawn(4, 4, [&](QtCanvas& painting) {
+        painting.font = font;
+        QCOMPARE(painting.TextExtent(bytes), measuring.TextExtent(bytes));
+        QCOMPARE(painting.MeasureRun(bytes), measuring.MeasureRun(bytes));
+    });
+}
+
+void QtCanvasTest::RunBackgroundOnlyWithBrush_data()
+{
+    QTest::addColumn<int>("brush");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("red brush") << int(clRed) << qRgb(255, 0, 0);
+    QTest::newRow("no brush") << int(clNone) << kWhite;
+}
+
+void QtCanvasTest::RunBackgroundOnlyWithBrush()
+{
+    QFETCH(int, brush);
+    QFETCH(QRgb, expected);
+    const QImage image = Drawn(60, 30, [&](QtCanvas& canvas) {
+        canvas.font = SansFont(12);
+        canvas.brushColor = brush;
+        canvas.DrawRun("    ", {2, 0, 60, 25});
+    });
+    // Spaces draw no glyph: only the cell's background can show, bottom-aligned.
+    QtCanvas measuring(nullptr);
+    measuring.font = SansFont(12);
+    const int cellTop = 25 - measuring.TextHeight("    ");
+    QCOMPARE(image.pixel(3, 24), expected);
+    QCOMPARE(image.pixel(3, cellTop), expected);
+    QCOMPARE(image.pixel(3, cellTop - 1), kWhite);
+    QCOMPARE(image.pixel(3, 25), kWhite);
+    QCOMPARE(image.pixel(1, 24), kWhite);
+}
+
+void QtCanvasTest::RunIsClippedToItsRectangle()
+{
+    const QRect area(5, 5, 12, 8);
+    const QImage image = Drawn(60, 30, [&](QtCanvas& canvas) {
+        canvas.font = SansFont(16, fsBold | fsUnderline);
+        canvas.brushColor = clYellow;
+        canvas.DrawRun("WWWW gj", {5, 5, 17, 13});
+    });
+    QVERIFY(BlankOutside(image, area));
+    QCOMPARE(image.pixel(6, 12), qRgb(255, 255, 0));
+}
+
+void QtCanvasTest::PushedClipsIntersect()
+{
+    const QImage image = Drawn(30, 30, [&](QtCanvas& canvas) {
+        canvas.brushColor = clBlue;
+        canvas.penColor = clNone;
+        canvas.PushClip({0, 0, 20, 20});
+        canvas.PushClip({10, 10, 30, 30});
+        canvas.Rectangle({0, 0, 30, 30});
+        canvas.PopClip();
+        canvas.PopClip();
+        canvas.Rectangle({0, 0, 2, 2});
+    });
+    QVERIFY(BlankOutside(image, QRect(0, 0, 20, 20)));
+    QCOMPARE(image.pixel(10, 10), qRgb(0, 0, 255));
+    QCOMPARE(image.pixel(19, 19), qRgb(0, 0, 255));
+    QCOMPARE(image.pixel(9, 9), kWhite);
+    QCOMPARE(image.pixel(0, 0), qRgb(0, 0, 255)); // the clip is gone after the pops
+}
+
+void QtCanvasTest::RectangleOutlineLiesInside()
+{
+    const QImage image = Drawn(12, 12, [&](QtCanvas& canvas) {
+        canvas.brushColor = clRed;
+        canvas.penColor = clBlack;
+        canvas.Rectangle({2, 2, 8, 7});
+    });
+    QVERIFY(BlankOutside(image, QRect(2, 2, 6, 5)));
+    for (const QPoint corner : {QPoint(2, 2), QPoint(7, 2), QPoint(2, 6), QPoint(7, 6)})
+        QCOMPARE(image.pixel(corner), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(3, 3), qRgb(255, 0, 0));
+    QCOMPARE(image.pixel(6, 5), qRgb(255, 0, 0));
+}
+
+void QtCanvasTest::LinesLeaveTheirEndPixel_data()
+{
+    QTest::addColumn<QLine>("line");
+    QTest::addColumn<QRect>("covered");
+    QTest::newRow("rightwards") << QLine(1, 1, 5, 1) << QRect(1, 1, 4, 1);
+    QTest::newRow("leftwards") << QLine(5, 1, 1, 1) << QRect(2, 1, 4, 1);
+    QTest::newRow("downwards") << QLine(3, 2, 3, 7) << QRect(3, 2, 1, 5);
+    QTest::newRow("upwards") << QLine(3, 7, 3, 2) << QRect(3, 3, 1, 5);
+}
+
+void QtCanvasTest::LinesLeaveTheirEndPixel()
+{
+    QFETCH(QLine, line);
+    QFETCH(QRect, covered);
+    const QImage image = Drawn(10, 10, [&](QtCanvas& canvas) {
+        canvas.penColor = clBlack;
+        canvas.Line(line.x1(), line.y1(), line.x2(), line.y2());
+    });
+    QVERIFY(BlankOutside(image, covered));
+    for (int y = covered.top(); y <= covered.bottom(); ++y)
+        for (int x = covered.left(); x <= covered.right(); ++x)
+            QCOMPARE(image.pixel(x, y), qRgb(0, 0, 0));
+}
+
+void QtCanvasTest::BitmapsKeepTheirPixels()
+{
+    Bitmap bitmap;
+    bitmap.Width = 2;
+    bitmap.Height = 1;
+    bitmap.Pixels = {0xFF00FF00u, 0x00000000u};
+    const QImage image = Drawn(6, 6, [&](QtCanvas& canvas) { canvas.DrawBitmap(3, 4, bitmap); });
+    QVERIFY(BlankOutside(image, QRect(3, 4, 1, 1)));
+    QCOMPARE(image.pixel(3, 4), qRgb(0, 255, 0));
+}
+
+void QtCanvasTest::Colours_data()
+{
+    QPalette palette;
+    QTest::addColumn<int>("colour");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("explicit is BGR") << 0x0080FF << QColor(255, 128, 0);
+    QTest::newRow("window") << int(clWindow) << palette.color(QPalette::Base);
+    QTest::newRow("window text") << int(clWindowText) << palette.color(QPalette::Text);
+    QTest::newRow("button shadow") << int(clBtnShadow) << palette.color(QPalette::Dark);
+    QTest::newRow("button highlight") << int(clBtnHighlight) << palette.color(QPalette::Light);
+    QTest::newRow("info background") << int(clInfoBk) << palette.color(QPalette::ToolTipBase);
+    QTest::newRow("unknown index") << int(SystemColor(99)) << QColor(Qt::black);
+    QTest::newRow("none") << int(clNone) << QColor(Qt::transparent);
+}
+
+void QtCanvasTest::Colours()
+{
+    QFETCH(int, colour);
+    QFETCH(QColor, expected);
+    QCOMPARE(SystemColors(QPalette()).Resolve(colour), expected);
+}
+
+QTEST_MAIN(QtCanvasTest)
+#include "QtCanvasTest.moc"
