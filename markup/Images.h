@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace lumetta {
 
@@ -36,7 +37,16 @@ public:
     virtual Bitmap Render(int index) const = 0;
 };
 
-// Where the engine's pictures come from: files and the program's resources.
+// The two sizes of system icons.
+enum class IconSize { Small, Large };
+
+// How a path is matched to a system icon: as the file or folder it names, or
+// by its name alone, as for a file of its type that need not exist.
+enum class IconLookup { ExistingPath, NameOnly };
+
+// Where the engine's pictures come from: files, the program's resources and
+// the system's icons of files, folders and file types. A source that holds
+// only files reports no resources and no icons.
 class ImageSource {
 public:
     virtual ~ImageSource() = default;
@@ -45,6 +55,27 @@ public:
     virtual bool FolderExists(const std::string& path) const = 0;
     // Reads an existing file; throws ImageError when it is not a readable image.
     virtual Bitmap LoadBitmapFile(const std::string& path) const = 0;
+    // None when the program holds no resource of that name; throws
+    // ImageError when it holds one that is not a readable image.
+    virtual std::optional<Bitmap> LoadResource(const std::string&) const { return std::nullopt; }
+    // Every icon of one size has the same size.
+    virtual TSize SystemIconSize(IconSize) const { return {}; }
+    virtual int SystemIconIndex(const std::string&, IconLookup) const { return 0; }
+    // The icon at its size, transparent where it is; empty for an index not held.
+    virtual Bitmap SystemIcon(int, IconSize) const { return {}; }
 };
+
+// A size times scale, rounded to the nearest integer, halves to the even one.
+int ScaledSize(int size, double scale);
+
+// Copies the whole bitmap, opaque, scaled to the rectangle.
+void StretchBitmapToRect(Canvas& canvas, const TRect& rect, const Bitmap& bitmap);
+
+// Draws the system icon that source names (an index, or a path whose icon is
+// that of its type) with its top-left corner at (x, y), scaled when stretch;
+// with draw false only looks it up. Returns the unscaled icon size; without
+// a source, 0 by 0.
+TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, int x, int y, double scale, bool stretch, bool draw,
+                     IconSize size, std::string_view source);
 
 } // namespace lumetta

@@ -27,6 +27,8 @@ TagHandler OpenI(std::string_view m)
         return AddItalic;
     if (StartsWithNoCase(m, "<IND"))
         return Indent;
+    if (StartsWithNoCase(m, "<IMG"))
+        return Image;
     return nullptr;
 }
 

@@ -70,4 +70,7 @@ void ListItem(std::string_view, LinePass& pass);
 void Indent(std::string_view markup, LinePass& pass);
 void Body(std::string_view markup, LinePass& pass);
 
+// Images
+void Image(std::string_view markup, LinePass& pass);
+
 } // namespace lumetta

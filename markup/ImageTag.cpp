@@ -1,0 +1,212 @@
+#include "Images.h"
+#include "Tags.h"
+#include "TextUtils.h"
+
+#include <algorithm>
+
+namespace lumetta {
+
+namespace {
+
+// Requested sizes beyond this are absurd and would only overflow the pen.
+constexpr int kMaxRequestedSize = 1 << 20;
+
+struct ImageAttributes {
+    std::string_view Tag;
+    std::string_view Src;
+    int Width = 0; // requested size; 0 when absent
+    int Height = 0;
+};
+
+// A requested size is read when its name is written in lower case; digits
+// followed by anything else (a unit) still give their value.
+int RequestedSize(std::string_view tag, std::string_view name, int skip)
+{
+    if (FindExact(name, tag) == 0)
+        return 0;
+    const int value = ReadInteger(AttributeValue(tag, name, skip)).Value;
+    return std::clamp(value, -kMaxRequestedSize, kMaxRequestedSize);
+}
+
+ImageAttributes ReadAttributes(std::string_view markup)
+{
+    ImageAttributes a;
+    a.Tag = TagText(markup, 3);
+    a.Src = AttributeValue(a.Tag, "src", 4);
+    a.Width = RequestedSize(a.Tag, "width", 6);
+    a.Height = RequestedSize(a.Tag, "height", 7);
+    return a;
+}
+
+// A scheme is recognised anywhere in the source, yet as many characters as
+// it has are taken from the front.
+bool TakeScheme(std::string_view& src, std::string_view scheme)
+{
+    if (FindNoCase(scheme, src) == 0)
+        return false;
+    src.remove_prefix(std::min(src.size(), scheme.size()));
+    return true;
+}
+
+// The run rectangle spans the scaled image, which the next run of the line
+// then stands on.
+void SpanScaledImage(LinePass& pass)
+{
+    const MarkupRenderState& st = pass.state;
+    pass.RunRect.Right = pass.RunRect.Left + ScaledSize(st.ImageWidth, st.Args.Scale);
+    pass.RunRect.Bottom = pass.RunRect.Top + ScaledSize(st.ImageHeight, st.Args.Scale);
+}
+
+void SetImageSize(MarkupRenderState& st, int width, int height)
+{
+    st.ImageWidth = width;
+    st.ImageHeight = height;
+}
+
+// Every index below the count takes the list's size, but only one the list
+// holds is drawn: a negative index never reads outside it.
+void ListImage(LinePass& pass, std::string_view src)
+{
+    MarkupRenderState& st = pass.state;
+    const ImageList* list = st.Args.Images;
+    const int index = ParseIntOrZero(src);
+    if (!list || index >= list->Count())
+        return;
+    SetImageSize(st, list->ImageWidth(), list->ImageHeight());
+    if (!pass.Draws())
+        return;
+    if (!st.Args.ScaleImages) {
+        if (index >= 0)
+            list->Draw(pass.canvas, index, pass.RunRect.Left, pass.RunRect.Top);
+        return;
+    }
+    SpanScaledImage(pass);
+    if (index >= 0)
+        StretchBitmapToRect(pass.canvas, pass.RunRect, list->Render(index));
+}
+
+void SystemIconImage(LinePass& pass, std::string_view src, IconSize size)
+{
+    MarkupRenderState& st = pass.state;
+    const TSize icon = DrawSystemIcon(pass.canvas, st.Args.Pictures, pass.RunRect.Left, pass.RunRect.Top, st.Args.Scale,
+                                      st.Args.ScaleImages, pass.Draws(), size, src);
+    SetImageSize(st, icon.cx, icon.cy);
+}
+
+// A resource always takes its own size.
+void ResourceImage(LinePass& pass, std::string_view name)
+{
+    MarkupRenderState& st = pass.state;
+    if (!st.Args.Pictures)
+        return;
+    const std::optional<Bitmap> bitmap = st.Args.Pictures->LoadResource(std::string(name));
+    if (!bitmap)
+        return;
+    SetImageSize(st, bitmap->Width, bitmap->Height);
+    if (pass.Draws() && !st.Args.ScaleImages)
+        pass.canvas.DrawBitmap(pass.RunRect.Left, pass.RunRect.Top, *bitmap);
+    if (pass.Draws() && st.Args.ScaleImages) {
+        SpanScaledImage(pass);
+        StretchBitmapToRect(pass.canvas, pass.RunRect, *bitmap);
+    }
+}
+
+// A file takes the requested size when both width and height are given.
+void FileImage(LinePass& pass, std::string_view src, int width, int height)
+{
+    MarkupRenderState& st = pass.state;
+    const std::string path(src);
+    if (!st.Args.Pictures || !st.Args.Pictures->FileExists(path))
+        return;
+    const Bitmap bitmap = st.Args.Pictures->LoadBitmapFile(path);
+    const bool requested = width >= 1 && height >= 1;
+    const TRect& run = pass.RunRect;
+    if (pass.Draws() && !st.Args.ScaleImages) {
+        if (requested)
+            pass.canvas.StretchBitmap({run.Left, run.Top, run.Left + width, run.Top + height}, bitmap);
+        else
+            pass.canvas.DrawBitmap(run.Left, run.Top, bitmap);
+    }
+    SetImageSize(st, requested ? width : bitmap.Width, requested ? height : bitmap.Height);
+    if (pass.Draws() && st.Args.ScaleImages) {
+        SpanScaledImage(pass);
+        StretchBitmapToRect(pass.canvas, pass.RunRect, bitmap);
+    }
+}
+
+// Tested against the unscaled width, and in a measuring pass against the
+// height of the last run measured on the line.
+void HitTestImage(LinePass& pass)
+{
+    MarkupRenderState& st = pass.state;
+    if (!st.InAnchor || !pass.TestsHits())
+        return;
+    const int left = pass.PassRect.Left + st.Pen;
+    const int x = st.Args.HitX;
+    const int y = st.Args.HitY;
+    if (left < x && x < left + st.ImageWidth && pass.RunRect.Top < y && y < pass.RunRect.Bottom) {
+        st.LineHit = true;
+        st.Out.HitName = st.CurrentHref;
+        st.HitPending = true;
+    }
+}
+
+// An image that would fit on an empty line starts the next one; one at least
+// as wide as the line stays and is cut off at its edge.
+void FitImage(LinePass& pass)
+{
+    MarkupRenderState& st = pass.state;
+    const int lineWidth = pass.PassRect.Width();
+    if (st.Pen + st.ImageWidth > lineWidth && lineWidth > st.ImageWidth) {
+        pass.LineFull = true;
+        return;
+    }
+    st.Pen += st.ImageWidth;
+    pass.RunRect.Left += st.ImageWidth;
+    st.LineHeight = std::max(st.LineHeight, st.ImageHeight);
+}
+
+int HalvedDown(int n) { return n >= 0 ? n / 2 : -((1 - n) / 2); }
+
+// Raises the line's text against the line's height so far, whether or not
+// the image fitted; the values are looked for anywhere in the tag.
+void AlignText(LinePass& pass, std::string_view tag)
+{
+    if (FindNoCase("align", tag) == 0)
+        return;
+    MarkupRenderState& st = pass.state;
+    const int room = st.LineHeight - pass.canvas.TextHeight("gh");
+    if (FindNoCase("\"top", tag) > 0)
+        st.BaselineOffset = room;
+    else if (FindNoCase("\"middle", tag) > 0)
+        st.BaselineOffset = HalvedDown(room);
+}
+
+} // namespace
+
+// The schemes are tried one after another, each on the source as the ones
+// before it left it.
+void Image(std::string_view markup, LinePass& pass)
+{
+    MarkupRenderState& st = pass.state;
+    const ImageAttributes a = ReadAttributes(markup);
+    SetImageSize(st, 0, 0);
+    std::string_view src = a.Src;
+    if (TakeScheme(src, "idx:"))
+        ListImage(pass, src);
+    if (TakeScheme(src, "ssys:"))
+        SystemIconImage(pass, src, IconSize::Small);
+    if (TakeScheme(src, "lsys:"))
+        SystemIconImage(pass, src, IconSize::Large);
+    if (TakeScheme(src, "res://"))
+        ResourceImage(pass, src);
+    if (TakeScheme(src, "file://"))
+        FileImage(pass, src, a.Width, a.Height);
+    HitTestImage(pass);
+    if (st.Args.ScaleImages)
+        SetImageSize(st, ScaledSize(st.ImageWidth, st.Args.Scale), ScaledSize(st.ImageHeight, st.Args.Scale));
+    FitImage(pass);
+    AlignText(pass, a.Tag);
+}
+
+} // namespace lumetta

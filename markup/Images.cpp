@@ -1,0 +1,90 @@
+#include "Images.h"
+
+#include "TextUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumetta {
+
+namespace {
+
+// Larger scaled sizes would only overflow the line's pen.
+constexpr double kMaxScaledSize = 1 << 20;
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// The bitmap with every pixel's alpha set, as an opaque copy shows it.
+Bitmap Opaque(Bitmap bitmap)
+{
+    for (std::uint32_t& pixel : bitmap.Pixels)
+        pixel |= kOpaque;
+    return bitmap;
+}
+
+std::uint32_t BlendChannel(std::uint32_t pixel, int shift, std::uint32_t alpha)
+{
+    const std::uint32_t c = (pixel >> shift) & 0xFF;
+    return ((c * alpha + 0xFF * (255 - alpha) + 127) / 255) << shift;
+}
+
+// A new bitmap starts white; the icon is drawn over it, so white shows where
+// the icon is transparent.
+Bitmap OnWhite(Bitmap icon)
+{
+    for (std::uint32_t& pixel : icon.Pixels) {
+        const std::uint32_t alpha = pixel >> 24;
+        pixel =
+            kOpaque | BlendChannel(pixel, 16, alpha) | BlendChannel(pixel, 8, alpha) | BlendChannel(pixel, 0, alpha);
+    }
+    return icon;
+}
+
+// A whole number is an index; any other text, a path.
+int IconIndex(const ImageSource& icons, std::string_view source)
+{
+    const ReadIntegerResult number = ReadInteger(source);
+    if (source.empty() || number.ErrorPos == 0)
+        return number.Value;
+    const std::string path(source);
+    const bool exists = icons.FileExists(path) || icons.FolderExists(path);
+    return icons.SystemIconIndex(path, exists ? IconLookup::ExistingPath : IconLookup::NameOnly);
+}
+
+} // namespace
+
+int ScaledSize(int size, double scale)
+{
+    const double scaled = std::nearbyint(size * scale); // the default rounding: halves to even
+    if (std::isnan(scaled))
+        return 0;
+    return static_cast<int>(std::clamp(scaled, -kMaxScaledSize, kMaxScaledSize));
+}
+
+void StretchBitmapToRect(Canvas& canvas, const TRect& rect, const Bitmap& bitmap)
+{
+    if (!bitmap.Empty())
+        canvas.StretchBitmap(rect, Opaque(bitmap));
+}
+
+TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, int x, int y, double scale, bool stretch, bool draw,
+                     IconSize size, std::string_view source)
+{
+    if (!icons)
+        return {};
+    const int index = IconIndex(*icons, source);
+    const TSize iconSize = icons->SystemIconSize(size);
+    if (!draw)
+        return iconSize;
+    const Bitmap icon = icons->SystemIcon(index, size);
+    if (icon.Empty())
+        return iconSize;
+    if (stretch)
+        StretchBitmapToRect(canvas, {x, y, x + ScaledSize(iconSize.cx, scale), y + ScaledSize(iconSize.cy, scale)},
+                            OnWhite(icon));
+    else
+        canvas.DrawBitmap(x, y, icon);
+    return iconSize;
+}
+
+} // namespace lumetta
