@@ -1,0 +1,68 @@
+// DrawMarkup on generated markup of growing size: the time per KB must stay
+// flat, since each paint and each mouse move lays the whole markup out.
+#include "DrawMarkup.h"
+#include "FixedCanvas.h"
+#include "QtCanvas.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+using namespace lumetta;
+
+namespace {
+
+std::string GenerateMarkup(std::size_t bytes)
+{
+    static const char* const kPieces[] = {
+        "Some plain words of text ",
+        "with &lt;entities&gt; &amp; &quot;quotes&quot; ",
+        "<A href=\"param\">a value</A> ",
+        "<B>bold</B> and <U>underlined</U> ",
+        "<BR>",
+    };
+    std::string markup;
+    for (std::size_t i = 0; markup.size() < bytes; ++i)
+        markup += kPieces[i % std::size(kPieces)];
+    return markup;
+}
+
+enum class Mode { MeasureOnly, HitTest };
+
+std::unique_ptr<Canvas> MakeFixed() { return std::make_unique<FixedCanvas>(); }
+std::unique_ptr<Canvas> MakeQt() { return std::make_unique<QtCanvas>(nullptr); }
+
+void BM_DrawMarkup(benchmark::State& state, std::unique_ptr<Canvas> (*makeCanvas)(), Mode mode)
+{
+    const std::string markup = GenerateMarkup(static_cast<std::size_t>(state.range(0)) * 1024);
+    const std::unique_ptr<Canvas> canvas = makeCanvas();
+    MarkupArgs args;
+    args.MeasureOnly = mode == Mode::MeasureOnly;
+    args.HitTestOnly = mode == Mode::HitTest;
+    args.HitX = 100;
+    args.HitY = 7;
+    for (auto _ : state) {
+        MarkupResult out;
+        benchmark::DoNotOptimize(DrawMarkup(*canvas, markup, {0, 0, 400, 1 << 29}, args, out));
+        benchmark::DoNotOptimize(out.TotalHeight);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(markup.size()));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_DrawMarkup, fixed_measure, MakeFixed, Mode::MeasureOnly)->RangeMultiplier(8)->Range(1, 512);
+BENCHMARK_CAPTURE(BM_DrawMarkup, fixed_hittest, MakeFixed, Mode::HitTest)->RangeMultiplier(8)->Range(1, 512);
+BENCHMARK_CAPTURE(BM_DrawMarkup, qt_measure, MakeQt, Mode::MeasureOnly)->RangeMultiplier(8)->Range(1, 512);
+BENCHMARK_CAPTURE(BM_DrawMarkup, qt_hittest, MakeQt, Mode::HitTest)->RangeMultiplier(8)->Range(1, 512);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

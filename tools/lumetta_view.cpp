@@ -1,0 +1,259 @@
+// lumetta-view: renders markup to PNG, dumps its layout and drawing
+// operations, hit-tests a point, and reads or rewrites a parameter by name.
+#include "DrawMarkup.h"
+#include "FixedCanvas.h"
+#include "Json.h"
+#include "Params.h"
+#include "QtCanvas.h"
+#include "TextUtils.h"
+#include "ViewOptions.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+using namespace lumetta;
+using namespace lumetta::view;
+
+namespace {
+
+constexpr int kUnlimitedHeight = 1 << 29;
+
+std::string ReadInput(const std::string& path)
+{
+    if (path == "-")
+        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw UsageError("cannot read " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad())
+        throw UsageError("cannot read " + path);
+    return text.str();
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string markup;
+    for (const std::string& line : lines)
+        markup += line;
+    return markup;
+}
+
+int PrintValue(const std::vector<std::string>& lines, const std::string& name)
+{
+    std::string value;
+    if (!FindParamValue(JoinLinesCrLf(lines), name, value)) {
+        std::cerr << "lumetta-view: no parameter " << name << '\n';
+        return 1;
+    }
+    std::cout << value << '\n';
+    return 0;
+}
+
+int PrintReplaced(const std::vector<std::string>& lines, const std::string& name, const std::string& value)
+{
+    std::string text = JoinLinesCrLf(lines);
+    if (!ReplaceParamValue(text, name, value)) {
+        std::cerr << "lumetta-view: no parameter " << name << '\n';
+        return 1;
+    }
+    for (const std::string& line : SplitLines(text))
+        std::cout << line << '\n';
+    return 0;
+}
+
+// Records what is drawn while measuring with real fonts.
+class QtRecordingCanvas : public RecordingCanvas {
+public:
+    TSize TextExtent(std::string_view text) override { return Synced().TextExtent(text); }
+    TSize MeasureRun(std::string_view text) override { return Synced().MeasureRun(text); }
+
+private:
+    QtCanvas& Synced()
+    {
+        measurer_.font = font;
+        return measurer_;
+    }
+    QtCanvas measurer_{nullptr};
+};
+
+struct ViewSetup {
+    const ViewOptions& options;
+    TRect bounds;
+    MarkupArgs args;
+    Font font;
+};
+
+ViewSetup MakeSetup(const ViewOptions& o)
+{
+    ViewSetup setup{o, {0, 0, o.width, o.height.value_or(kUnlimitedHeight)}, {}, {}};
+    setup.font.Face = o.fontFamily.empty()
+                          ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString()
+                          : o.fontFamily;
+    setup.font.SetSize(o.fontSize);
+    if (o.hoverIndex) {
+        setup.args.Hover = true;
+        setup.args.HoverIndex = *o.hoverIndex;
+    }
+    return setup;
+}
+
+std::unique_ptr<RecordingCanvas> MakeRecorder(const ViewSetup& setup)
+{
+    std::unique_ptr<RecordingCanvas> canvas;
+    if (setup.options.metrics == Metrics::Fixed)
+        canvas = std::make_unique<FixedCanvas>();
+    else
+        canvas = std::make_unique<QtRecordingCanvas>();
+    canvas->font = setup.font;
+    canvas->brushColor = clWhite;
+    return canvas;
+}
+
+std::string RectJson(const TRect& r)
+{
+    return "[" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Right) + ", " +
+           std::to_string(r.Bottom) + "]";
+}
+
+std::string OpJson(const DrawOp& op)
+{
+    const Font& f = op.TextFont;
+    return std::string("{\"kind\": \"") + OpKindName(op.Kind) + "\", \"text\": " + JsonString(op.Text) +
+           ", \"rect\": " + RectJson(op.Rect) + ", \"face\": " + JsonString(f.Face) +
+           ", \"size\": " + std::to_string(f.PointSize()) + ", \"style\": \"" + StyleText(f.Style) +
+           "\", \"color\": \"" + ColorText(f.Color) + "\", \"brush\": \"" + ColorText(op.Brush) + "\"}";
+}
+
+void PrintHit(const std::string& markup, const ViewSetup& setup, std::pair<int, int> point)
+{
+    auto canvas = MakeRecorder(setup);
+    MarkupArgs args = setup.args;
+    args.HitTestOnly = true;
+    args.HitX = point.first;
+    args.HitY = point.second;
+    MarkupResult out;
+    const bool result = DrawMarkup(*canvas, markup, setup.bounds, args, out);
+    std::cout << "{\"result\": " << (result ? "true" : "false") << ", \"name\": " << JsonString(out.HitName)
+              << ", \"index\": " << out.HitIndex
+              << ", \"rect\": " << (out.HitName.empty() ? "null" : RectJson(out.AnchorRect)) << "}\n";
+}
+
+void PrintDump(const std::string& markup, const ViewSetup& setup)
+{
+    auto canvas = MakeRecorder(setup);
+    MarkupResult out;
+    DrawMarkup(*canvas, markup, setup.bounds, setup.args, out);
+    std::cout << "{\"max_width\": " << out.MaxWidth << ", \"total_height\": " << out.TotalHeight
+              << ", \"anchor_count\": " << out.AnchorCount << ", \"plain_text\": " << JsonString(out.PlainText)
+              << ", \"ops\": [";
+    const char* separator = "\n  ";
+    for (const DrawOp& op : canvas->ops) {
+        std::cout << separator << OpJson(op);
+        separator = ",\n  ";
+    }
+    std::cout << "\n]}\n";
+}
+
+// Draws recorded operations with real painting: how fixed metrics look.
+void Replay(const std::vector<DrawOp>& ops, QtCanvas& canvas)
+{
+    for (const DrawOp& op : ops) {
+        canvas.font = op.TextFont;
+        canvas.brushColor = op.Brush;
+        canvas.penColor = op.Pen;
+        canvas.penWidth = op.PenWidth;
+        const TRect& r = op.Rect;
+        switch (op.Kind) {
+        case OpKind::Text: canvas.DrawRun(op.Text, r); break;
+        case OpKind::Char: canvas.DrawChar(op.Text, r); break;
+        case OpKind::Rectangle: canvas.Rectangle(r); break;
+        case OpKind::Line: canvas.Line(r.Left, r.Top, r.Right, r.Bottom); break;
+        case OpKind::FocusRect: canvas.FocusRect(r); break;
+        case OpKind::PushClip: canvas.PushClip(r); break;
+        case OpKind::PopClip: canvas.PopClip(); break;
+        case OpKind::Bitmap:
+        case OpKind::StretchBitmap: // the fixed canvas keeps no pixels: show where the picture goes
+            canvas.brushColor = clNone;
+            canvas.penColor = clSilver;
+            canvas.Rectangle(r);
+            break;
+        }
+    }
+}
+
+void WritePng(const std::string& markup, const ViewSetup& setup)
+{
+    auto recorder = MakeRecorder(setup);
+    MarkupResult out;
+    DrawMarkup(*recorder, markup, setup.bounds, setup.args, out);
+
+    QImage image(setup.bounds.Width(), std::max(1, out.TotalHeight), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(&painter);
+        canvas.font = setup.font;
+        canvas.brushColor = clWhite;
+        if (setup.options.metrics == Metrics::Fixed)
+            Replay(recorder->ops, canvas);
+        else
+            DrawMarkup(canvas, markup, setup.bounds, setup.args, out);
+    }
+    if (!image.save(QString::fromStdString(setup.options.pngPath), "PNG"))
+        throw UsageError("cannot write " + setup.options.pngPath);
+}
+
+int Run(int argc, char** argv)
+{
+    const ViewOptions options = ParseOptions({argv + 1, argv + argc});
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    const std::vector<std::string> lines = SplitLines(ReadInput(options.input));
+    if (options.getName)
+        return PrintValue(lines, *options.getName);
+    if (options.setNameValue)
+        return PrintReplaced(lines, options.setNameValue->first, options.setNameValue->second);
+    if (!options.hit && !options.dump && options.pngPath.empty())
+        throw UsageError("nothing to do: give --png, --dump, --hit, --get or --set");
+
+    // A command-line tool draws off screen whatever the session has.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const ViewSetup setup = MakeSetup(options);
+    const std::string markup = JoinLines(lines);
+    if (options.hit)
+        PrintHit(markup, setup, *options.hit);
+    if (options.dump)
+        PrintDump(markup, setup);
+    if (!options.pngPath.empty())
+        WritePng(markup, setup);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "lumetta-view: " << e.what() << '\n';
+        return 2;
+    } catch (const ImageError& e) {
+        std::cerr << "lumetta-view: " << e.what() << '\n';
+        return 2;
+    }
+}
