@@ -75,7 +75,11 @@ QtCanvas::QtCanvas(QPainter* painter, SystemColors colors) : painter_(painter), 
 
 QFont QtCanvas::ToQFont(const Font& font)
 {
-    QFont qfont(QString::fromUtf8(font.Face.data(), static_cast<qsizetype>(font.Face.size())));
+    // "Symbol" text is already decoded to Unicode; the installed symbol font,
+    // if any, has a symbol character map that would draw nothing for it.
+    QFont qfont = font.Face == "Symbol"
+                      ? QFont()
+                      : QFont(QString::fromUtf8(font.Face.data(), static_cast<qsizetype>(font.Face.size())));
     qfont.setPixelSize(PixelSize(font));
     qfont.setBold(font.Has(fsBold));
     qfont.setItalic(font.Has(fsItalic));
