@@ -14,30 +14,22 @@ constexpr double kMaxScaledSize = 1 << 20;
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
-// The bitmap with every pixel's alpha set, as an opaque copy shows it.
-Bitmap Opaque(Bitmap bitmap)
-{
-    for (std::uint32_t& pixel : bitmap.Pixels)
-        pixel |= kOpaque;
-    return bitmap;
-}
-
 std::uint32_t BlendChannel(std::uint32_t pixel, int shift, std::uint32_t alpha)
 {
     const std::uint32_t c = (pixel >> shift) & 0xFF;
     return ((c * alpha + 0xFF * (255 - alpha) + 127) / 255) << shift;
 }
 
-// A new bitmap starts white; the icon is drawn over it, so white shows where
-// the icon is transparent.
-Bitmap OnWhite(Bitmap icon)
+// The bitmap drawn onto a new one, which starts white: white shows where the
+// bitmap is transparent.
+Bitmap OnWhite(Bitmap bitmap)
 {
-    for (std::uint32_t& pixel : icon.Pixels) {
+    for (std::uint32_t& pixel : bitmap.Pixels) {
         const std::uint32_t alpha = pixel >> 24;
         pixel =
             kOpaque | BlendChannel(pixel, 16, alpha) | BlendChannel(pixel, 8, alpha) | BlendChannel(pixel, 0, alpha);
     }
-    return icon;
+    return bitmap;
 }
 
 // A whole number is an index; any other text, a path.
@@ -64,7 +56,7 @@ int ScaledSize(int size, double scale)
 void StretchBitmapToRect(Canvas& canvas, const TRect& rect, const Bitmap& bitmap)
 {
     if (!bitmap.Empty())
-        canvas.StretchBitmap(rect, Opaque(bitmap));
+        canvas.StretchBitmap(rect, OnWhite(bitmap));
 }
 
 TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, int x, int y, double scale, bool stretch, bool draw,
@@ -81,7 +73,7 @@ TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, int x, int y, dou
         return iconSize;
     if (stretch)
         StretchBitmapToRect(canvas, {x, y, x + ScaledSize(iconSize.cx, scale), y + ScaledSize(iconSize.cy, scale)},
-                            OnWhite(icon));
+                            icon);
     else
         canvas.DrawBitmap(x, y, icon);
     return iconSize;

@@ -68,7 +68,8 @@ public:
 // A size times scale, rounded to the nearest integer, halves to the even one.
 int ScaledSize(int size, double scale);
 
-// Copies the whole bitmap, opaque, scaled to the rectangle.
+// Copies the whole bitmap, scaled to the rectangle, as drawn onto a new white
+// bitmap: opaque, and white where the bitmap is transparent.
 void StretchBitmapToRect(Canvas& canvas, const TRect& rect, const Bitmap& bitmap);
 
 // Draws the system icon that source names (an index, or a path whose icon is

@@ -339,16 +339,15 @@ public:
     std::vector<Bitmap> stretched;
 };
 
-TEST(ImageDrawing, StretchedCopiesAreOpaque)
+TEST(ImageDrawing, StretchedCopiesAreOpaqueOverWhite)
 {
     StretchCapture canvas;
-    StretchBitmapToRect(canvas, {0, 0, 4, 4}, {1, 1, {0x40102030u}});
+    StretchBitmapToRect(canvas, {0, 0, 4, 4}, {3, 1, {0xFF102030u, 0x80000000u, 0x00102030u}});
     StretchBitmapToRect(canvas, {0, 0, 4, 4}, {});
     ASSERT_EQ(canvas.stretched.size(), 1u); // an empty bitmap draws nothing
-    EXPECT_EQ(canvas.stretched[0].Pixels, std::vector<std::uint32_t>{0xFF102030u});
+    EXPECT_EQ(canvas.stretched[0].Pixels, (std::vector<std::uint32_t>{0xFF102030u, 0xFF7F7F7Fu, 0xFFFFFFFFu}));
 
-    // A stretched icon is drawn over a white bitmap first.
-    FakeImageSource icons;
+    FakeImageSource icons; // its icons are transparent
     const TSize size = DrawSystemIcon(canvas, &icons, 5, 6, 2.0, true, true, IconSize::Small, "1");
     EXPECT_EQ(size, (TSize{16, 16}));
     ASSERT_EQ(canvas.stretched.size(), 2u);
