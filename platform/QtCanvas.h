@@ -17,7 +17,7 @@ namespace lumetta {
 // and drawn through a QPainter. Without a painter it only measures, which is
 // all a hit test needs; every drawing operation then does nothing.
 class QtCanvas : public Canvas {
-  public:
+public:
     explicit QtCanvas(QPainter* painter, SystemColors colors = SystemColors());
 
     TSize TextExtent(std::string_view text) override;
@@ -35,7 +35,7 @@ class QtCanvas : public Canvas {
     // The Qt font that the canvas font stands for.
     static QFont ToQFont(const Font& font);
 
-  private:
+private:
     // Layout measures on every paint and mouse move, mostly in one or two
     // fonts, so the Qt font and its metrics are kept for the last font used.
     const QFont& CurrentQFont();

@@ -14,13 +14,13 @@ namespace lumetta {
 // system colours come from a palette, usually the widget's own, so a control
 // follows the theme it is shown in.
 class SystemColors {
-  public:
+public:
     explicit SystemColors(QPalette palette = QGuiApplication::palette()) : palette_(std::move(palette)) {}
 
     // clNone is fully transparent, so whatever is drawn in it leaves no mark.
     QColor Resolve(TColor colour) const;
 
-  private:
+private:
     QColor PaletteColor(int index) const;
 
     QPalette palette_;

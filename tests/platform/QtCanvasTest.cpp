@@ -52,7 +52,7 @@ Font SansFont(int pixelHeight, std::uint8_t style = 0)
 class QtCanvasTest : public QObject {
     Q_OBJECT
 
-  private slots:
+private slots:
     void WiderTextMeasuresWider();
     void BoldMeasuresAtLeastAsWide();
     void TabsExpandToEightCharacterStops();
