@@ -1,0 +1,482 @@
+#include "Lumetta.h"
+
+#include "Params.h"
+#include "QtCanvas.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <utility>
+
+namespace lumetta {
+
+namespace {
+
+constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
+constexpr int kAutoSizeWidthRoom = 65535; // lines break only where the markup breaks them
+constexpr int kAutoSizeHeightRoom = 250;  // a tall markup is reached over several paints
+
+struct BevelColors {
+    TColor TopLeft;
+    TColor BottomRight;
+};
+
+BevelColors ColorsOf(TPanelBevel bevel)
+{
+    if (bevel == bvLowered)
+        return {clBtnShadow, clBtnHighlight};
+    return {clBtnHighlight, clBtnShadow};
+}
+
+TRect Shrunk(TRect r, int by) { return Inflated(r, -by, -by); }
+
+// Rings of one pixel, from the outside in; the top-left corner takes the top
+// colour and the other three corners the bottom colour. Moves r's sides in
+// by the number of rings.
+void RingFrame(Canvas& canvas, TRect& r, int rings, BevelColors colors)
+{
+    canvas.penWidth = 1;
+    for (int ring = 0; ring < rings; ++ring) {
+        const int left = r.Left + ring;
+        const int top = r.Top + ring;
+        const int right = r.Right - 1 - ring;
+        const int bottom = r.Bottom - 1 - ring;
+        canvas.penColor = colors.TopLeft;
+        canvas.Line(left, bottom, left, top);
+        canvas.Line(left, top, right, top);
+        canvas.penColor = colors.BottomRight;
+        canvas.Line(right, top, right, bottom);
+        canvas.Line(right, bottom, left - 1, bottom);
+    }
+    if (rings > 0)
+        r = Shrunk(r, rings);
+}
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+} // namespace
+
+TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
+{
+    resize(65, 17);
+    setMouseTracking(true);
+    font_.Color = clWindowText;
+    autoSizing_ = false;
+    htmlText_ = std::make_unique<TStringList>();
+    htmlText_->OnChange = [this] { update(); };
+    paramColor_ = clGreen;
+    shadowColor_ = clGray;
+    shadowOffset_ = 2;
+    SetBevelWidth(1);
+    borderStyle_ = bsNone;
+    hover_ = false;
+    hoverIndex_ = -1;
+    hoverColor_ = clNone;
+    hoverFontColor_ = clNone;
+    valueMenu_ = std::make_unique<QMenu>(this);
+    // The list box gets a parent only while it is shown.
+    valueListBox_ = std::make_unique<TPopupListBox>();
+    valueListBox_->unsetCursor();
+    valueListBox_->setGeometry(0, 0, 100, 100);
+    valueListBox_->setVisible(false);
+}
+
+// The owned objects go in the order they were made.
+TLumetta::~TLumetta()
+{
+    htmlText_.reset();
+    valueMenu_.reset();
+    valueListBox_.reset();
+}
+
+void TLumetta::SetAutoSizing(bool value)
+{
+    autoSizing_ = value;
+    if (value) {
+        if (align_ == alLeft || align_ == alRight)
+            resize(kAutoSizeMargin, height());
+        if (align_ == alTop || align_ == alBottom)
+            resize(width(), kAutoSizeMargin);
+    }
+    update();
+}
+
+void TLumetta::SetBevelInner(TPanelBevel value)
+{
+    bevelInner_ = value;
+    update();
+}
+
+void TLumetta::SetBevelOuter(TPanelBevel value)
+{
+    bevelOuter_ = value;
+    update();
+}
+
+void TLumetta::SetBevelWidth(int value)
+{
+    bevelWidth_ = value;
+    update();
+}
+
+void TLumetta::SetBorderWidth(int value)
+{
+    borderWidth_ = value;
+    update();
+}
+
+void TLumetta::SetBorderStyle(TBorderStyle value)
+{
+    borderStyle_ = value;
+    update();
+}
+
+// Without hover tracking every parameter is hover-styled, so the colours
+// are dropped rather than painted on every parameter.
+void TLumetta::SetHover(bool value)
+{
+    hover_ = value;
+    if (!value) {
+        hoverColor_ = clNone;
+        hoverFontColor_ = clNone;
+    }
+    update();
+}
+
+void TLumetta::SetHoverColor(TColor value)
+{
+    hoverColor_ = value;
+    update();
+}
+
+void TLumetta::SetHoverFontColor(TColor value)
+{
+    hoverFontColor_ = value;
+    update();
+}
+
+void TLumetta::SetHTMLText(const TStringList* list)
+{
+    if (list)
+        htmlText_->Assign(*list);
+    MarkupChanged();
+}
+
+QStringList TLumetta::HTMLTextLines() const
+{
+    QStringList lines;
+    for (const std::string& line : htmlText_->Lines())
+        lines << QString::fromStdString(line);
+    return lines;
+}
+
+// Designer and .ui files hand over Unicode lines, which the markup keeps as UTF-8.
+void TLumetta::SetHTMLTextLines(const QStringList& lines)
+{
+    TStringList list;
+    for (const QString& line : lines)
+        list.Add(line.toStdString());
+    SetHTMLText(&list);
+}
+
+// Whoever owns the list, its end makes the control forget it.
+void TLumetta::SetImages(TImageList* images)
+{
+    disconnect(imagesGone_);
+    images_ = images;
+    if (images_)
+        imagesGone_ = connect(images_, &QObject::destroyed, this, [this] {
+            images_ = nullptr;
+            update();
+        });
+    update();
+}
+
+// The one setter that compares first: hover code assigns it freely.
+void TLumetta::SetParamColor(TColor value)
+{
+    if (value == paramColor_)
+        return;
+    paramColor_ = value;
+    update();
+}
+
+void TLumetta::SetParamHint(bool value)
+{
+    paramHint_ = value;
+    if (value && !showHint_)
+        SetShowHint(true);
+}
+
+void TLumetta::SetShadowColor(TColor value)
+{
+    shadowColor_ = value;
+    update();
+}
+
+void TLumetta::SetShadowOffset(int value)
+{
+    shadowOffset_ = value;
+    update();
+}
+
+void TLumetta::SetAlign(TAlign value)
+{
+    align_ = value;
+    update();
+}
+
+void TLumetta::SetFont(const lumetta::Font& value)
+{
+    font_ = value;
+    update();
+}
+
+void TLumetta::SetShowHint(bool value) { showHint_ = value; }
+
+void TLumetta::SetColor(TColor value)
+{
+    color_ = value;
+    update();
+}
+
+void TLumetta::SetTransparent(bool value)
+{
+    transparent_ = value;
+    update();
+}
+
+void TLumetta::SetHint(std::string value) { hint_ = std::move(value); }
+
+QString TLumetta::HintText() const { return QString::fromStdString(hint_); }
+
+void TLumetta::SetHintText(const QString& text) { SetHint(text.toStdString()); }
+
+// crDefault gives the widget back the cursor of whatever lies beneath it.
+void TLumetta::SetCursor(TCursor value)
+{
+    cursor_ = value;
+    if (value == crDefault)
+        unsetCursor();
+    else
+        setCursor(CursorShape(value));
+}
+
+void TLumetta::SetPictures(const ImageSource* pictures)
+{
+    pictures_ = pictures;
+    update();
+}
+
+std::string TLumetta::GetDisplayText() const
+{
+    std::string text;
+    for (const std::string& line : htmlText_->Lines())
+        text += line;
+    return text;
+}
+
+void TLumetta::MarkupChanged() { update(); }
+
+std::string TLumetta::GetParamValue(const std::string& name) const
+{
+    std::string value;
+    return FindParamValue(htmlText_->Text(), name, value) ? value : std::string();
+}
+
+void TLumetta::SetParamValue(const std::string& name, const std::string& value)
+{
+    std::string text = htmlText_->Text();
+    if (ReplaceParamValue(text, name, value))
+        htmlText_->SetText(text);
+}
+
+// The markup's margins inside the frame: once more the bevel width when any
+// bevel is drawn, and the border width when the single border is.
+TRect TLumetta::FrameMargins(TRect r) const
+{
+    if (bevelInner_ != bvNone || bevelOuter_ != bvNone)
+        r = Shrunk(r, bevelWidth_);
+    if (borderStyle_ == bsSingle)
+        r = Shrunk(r, borderWidth_);
+    return r;
+}
+
+// Draws the bevels and borders from the outside in; returns the rectangle
+// the markup is laid out in.
+TRect TLumetta::PaintFrame(Canvas& canvas) const
+{
+    TRect r = ClientRect();
+    if (bevelOuter_ != bvNone)
+        RingFrame(canvas, r, bevelWidth_, ColorsOf(bevelOuter_));
+    RingFrame(canvas, r, borderWidth_, {color_, color_});
+    if (bevelInner_ != bvNone)
+        RingFrame(canvas, r, bevelWidth_, ColorsOf(bevelInner_));
+    if (borderStyle_ == bsSingle && borderWidth_ > 0) {
+        canvas.penWidth = borderWidth_;
+        canvas.penColor = clBlack;
+        canvas.Rectangle(r);
+    }
+    return FrameMargins(r);
+}
+
+// Disabled text is drawn in the button shadow colour wherever the markup
+// sets no colour of its own.
+lumetta::Font TLumetta::CanvasFont() const
+{
+    lumetta::Font font = font_;
+    if (!isEnabled())
+        font.Color = clBtnShadow;
+    return font;
+}
+
+MarkupArgs TLumetta::CommonArgs() const
+{
+    MarkupArgs args;
+    args.Images = images_;
+    args.Pictures = pictures_;
+    args.ShadowOffset = shadowOffset_;
+    args.Hover = hover_;
+    return args;
+}
+
+// Which sides automatic sizing may move, by alignment: a control docked to
+// a side keeps the length of that side.
+bool TLumetta::SizesWidth() const { return align_ == alNone || align_ == alLeft || align_ == alRight; }
+bool TLumetta::SizesHeight() const { return align_ == alNone || align_ == alTop || align_ == alBottom; }
+
+// The base label's part: the fill (unless transparent), a clear brush and
+// the control's font.
+void TLumetta::PaintBackground(Canvas& canvas) const
+{
+    if (!transparent_) {
+        canvas.brushColor = color_;
+        canvas.penColor = clNone;
+        canvas.Rectangle(ClientRect());
+    }
+    canvas.brushColor = clNone;
+    canvas.penColor = clBlack;
+    canvas.penWidth = 1;
+    canvas.font = CanvasFont();
+}
+
+// Hover styling follows HoverIndex; the cursor's position, wherever it is,
+// only feeds the hit outputs that painting ignores.
+MarkupArgs TLumetta::PaintArgs() const
+{
+    const QPoint hit = mapFromGlobal(QCursor::pos());
+    MarkupArgs args = CommonArgs();
+    args.HitX = hit.x();
+    args.HitY = hit.y();
+    args.HoverIndex = hoverIndex_;
+    args.ParamColor = paramColor_;
+    args.HoverColor = hoverColor_;
+    args.HoverFontColor = hoverFontColor_;
+    args.ShadowColor = shadowColor_;
+    return args;
+}
+
+QSize TLumetta::Paint(Canvas& canvas)
+{
+    PaintBackground(canvas);
+    TRect bounds = PaintFrame(canvas);
+    const std::string markup = GetDisplayText();
+    // BLINK text is drawn in the colour the brush has here.
+    canvas.brushColor = color_;
+    if (autoSizing_ && SizesWidth())
+        bounds.Right += kAutoSizeWidthRoom;
+    if (autoSizing_ && SizesHeight())
+        bounds.Bottom += kAutoSizeHeightRoom;
+    MarkupResult result;
+    try {
+        DrawMarkup(canvas, markup, bounds, PaintArgs(), result);
+    } catch (const ImageError& error) {
+        ReportImageError(error);
+        return size();
+    }
+    QSize settled = size();
+    if (autoSizing_ && SizesHeight())
+        settled.setHeight(result.TotalHeight + kAutoSizeMargin);
+    if (autoSizing_ && SizesWidth())
+        settled.setWidth(result.MaxWidth + kAutoSizeMargin);
+    return settled;
+}
+
+// A size change schedules the next paint, which measures again: the control
+// settles when its size equals the measure plus the margin.
+void TLumetta::paintEvent(QPaintEvent*)
+{
+    QSize settled;
+    {
+        QPainter painter(this);
+        QtCanvas canvas(&painter, SystemColors(palette()));
+        settled = Paint(canvas);
+    }
+    if (settled != size())
+        resize(settled);
+}
+
+// The hit test lays the markup out only inside the margins, not inside the
+// frame's rings, so it runs a pixel or more wider than the painted markup.
+void TLumetta::HitTestParam(int x, int y, TRect& paramRect, std::string& paramName)
+{
+    QtCanvas canvas(nullptr, SystemColors(palette()));
+    canvas.font = CanvasFont();
+    MarkupArgs args = CommonArgs();
+    args.HitX = x;
+    args.HitY = y;
+    args.HitTestOnly = true;
+    args.ParamColor = clWhite;
+    args.HoverColor = clNone;
+    args.HoverFontColor = clNone;
+    args.ShadowColor = clNone;
+    MarkupResult result;
+    result.AnchorRect = paramRect;
+    const bool onAnchorText = DrawMarkup(canvas, GetDisplayText(), FrameMargins(ClientRect()), args, result);
+    hoverIndex_ = result.HitIndex;
+    paramRect = onAnchorText ? Inflated(result.AnchorRect, 1, 1) : result.AnchorRect;
+    paramName = result.HitName;
+}
+
+void TLumetta::InvalidateParamRect(const TRect& rect) { update(ToQRect(rect)); }
+
+void TLumetta::ReportImageError(const ImageError& error)
+{
+    if (reportedErrors_.insert(error.what()).second)
+        qWarning("%s", error.what());
+}
+
+void TLumetta::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TLumetta::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (OnMouseMove)
+        OnMouseMove(this, event->modifiers(), at.x(), at.y());
+}
+
+// A click is a left button released over the control it was pressed on.
+void TLumetta::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
+    if (OnClick && event->button() == Qt::LeftButton && rect().contains(at))
+        OnClick(this);
+}
+
+// The second press of a double click is a press as well.
+void TLumetta::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (OnDblClick && event->button() == Qt::LeftButton)
+        OnDblClick(this);
+    mousePressEvent(event);
+}
+
+} // namespace lumetta
