@@ -157,6 +157,7 @@ private slots:
     void DisabledTextInShadowColour_data();
     void DisabledTextInShadowColour();
     void ImageErrorEndsPaintAfterFrame();
+    void HitTestPassesImageErrorsOn();
     void DestroyedImageListIsForgotten();
     void DemoScreenshot();
 };
@@ -617,6 +618,19 @@ scccccccch
 hhhhhhhhhh
 )");
     QCOMPARE(first, frameOnly);
+}
+
+void LumettaTest::HitTestPassesImageErrorsOn()
+{
+    ThrowingPictures pictures;
+    TestLumetta control;
+    control.SetPictures(&pictures);
+    SetLines(control, {"<A href=\"p\"><IMG src=\"file://broken.bmp\"></A>"});
+    TRect rect{1, 2, 3, 4};
+    std::string name = "before";
+    QVERIFY_THROWS_EXCEPTION(ImageError, control.HitTestParam(4, 4, rect, name));
+    QCOMPARE(name, std::string("before"));
+    QCOMPARE(rect, (TRect{1, 2, 3, 4}));
 }
 
 void LumettaTest::DestroyedImageListIsForgotten()
