@@ -94,6 +94,9 @@ const QFont& QtCanvas::CurrentQFont()
         cachedFont_ = font;
         qfont_ = ToQFont(font);
         metrics_.emplace(qfont_);
+        undecoratedFont_ = qfont_;
+        undecoratedFont_.setUnderline(false);
+        undecoratedFont_.setStrikeOut(false);
     }
     return qfont_;
 }
@@ -121,6 +124,19 @@ void QtCanvas::DrawTabbedText(const QString& text, int x, int baseline)
         if (!piece.isEmpty())
             painter_->drawText(QPoint(x + pieceX, baseline), piece);
     });
+}
+
+// Underline and strike-out run under the whole run, its spaces and tab gaps
+// included, so that the runs of one underlined text join up.
+void QtCanvas::DrawDecorations(int width, int baseline)
+{
+    const QFontMetrics& metrics = Metrics();
+    const QColor colour = Resolve(font.Color);
+    const int thickness = std::max(1, metrics.lineWidth());
+    if (font.Has(fsUnderline))
+        painter_->fillRect(QRect(0, baseline + metrics.underlinePos(), width, thickness), colour);
+    if (font.Has(fsStrikeOut))
+        painter_->fillRect(QRect(0, baseline - metrics.strikeOutPos(), width, thickness), colour);
 }
 
 // A tab is an ordinary character here: it is measured as a space.
@@ -156,9 +172,11 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
         painter_->rotate(-font.Orientation / 10.0);
     if (brushColor != clNone)
         painter_->fillRect(cell, Resolve(brushColor));
-    painter_->setFont(CurrentQFont());
+    CurrentQFont();
+    painter_->setFont(undecoratedFont_);
     painter_->setPen(Resolve(font.Color));
     DrawTabbedText(decoded, 0, metrics.ascent());
+    DrawDecorations(cell.width(), metrics.ascent());
     painter_->restore();
 }
 

@@ -43,12 +43,14 @@ private:
     QString Decode(std::string_view text) const;
     int TabbedWidth(const QString& text);
     void DrawTabbedText(const QString& text, int x, int baseline);
+    void DrawDecorations(int width, int baseline);
     QColor Resolve(TColor colour) const { return colors_.Resolve(colour); }
 
     QPainter* painter_;
     SystemColors colors_;
     std::optional<Font> cachedFont_;
     QFont qfont_;
+    QFont undecoratedFont_; // runs draw their decorations themselves
     std::optional<QFontMetrics> metrics_;
 };
 

@@ -62,6 +62,7 @@ private slots:
     void RunBackgroundOnlyWithBrush_data();
     void RunBackgroundOnlyWithBrush();
     void RunIsClippedToItsRectangle();
+    void UnderlineRunsUnderSpaces();
     void PushedClipsIntersect();
     void RectangleOutlineLiesInside();
     void LinesLeaveTheirEndPixel_data();
@@ -181,6 +182,22 @@ void QtCanvasTest::RunIsClippedToItsRectangle()
     });
     QVERIFY(BlankOutside(image, area));
     QCOMPARE(image.pixel(6, 12), qRgb(255, 255, 0));
+}
+
+// Runs of one underlined text join up, as the spaces between words are
+// underlined too.
+void QtCanvasTest::UnderlineRunsUnderSpaces()
+{
+    const Font font = SansFont(14, fsUnderline);
+    const QImage image = Drawn(60, 30, [&](QtCanvas& canvas) {
+        canvas.font = font;
+        canvas.DrawRun("    ", {2, 0, 60, 25});
+    });
+    const QFontMetrics metrics(QtCanvas::ToQFont(font));
+    const int underline = 25 - metrics.height() + metrics.ascent() + metrics.underlinePos();
+    QCOMPARE(image.pixel(3, underline), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(2 + metrics.horizontalAdvance("    ") - 1, underline), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(3, underline - 2), kWhite);
 }
 
 void QtCanvasTest::PushedClipsIntersect()
