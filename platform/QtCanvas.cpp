@@ -8,6 +8,9 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace lumetta {
 
@@ -88,23 +91,74 @@ QFont QtCanvas::ToQFont(const Font& font)
     return qfont;
 }
 
-const QFont& QtCanvas::CurrentQFont()
-{
-    if (!cachedFont_ || !SameShape(*cachedFont_, font)) {
-        cachedFont_ = font;
-        qfont_ = ToQFont(font);
-        metrics_.emplace(qfont_);
-        undecoratedFont_ = qfont_;
-        undecoratedFont_.setUnderline(false);
-        undecoratedFont_.setStrikeOut(false);
+// A font as Qt measures it. Layout measures the same runs in the same few
+// fonts on every paint and mouse move, so fonts and the widths of their runs
+// are kept for the whole program (on the one user-interface thread).
+struct QtCanvas::MeasuredFont {
+    explicit MeasuredFont(const Font& font)
+        : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
+    {
+        undecorated.setUnderline(false);
+        undecorated.setStrikeOut(false);
     }
-    return qfont_;
+
+    QFont qfont;
+    QFont undecorated; // runs draw their decorations themselves
+    QFontMetrics metrics;
+    std::unordered_map<std::string, int> widths;         // of runs, tabs expanded
+    std::unordered_map<std::string, int> extentWidths;   // of texts, tabs as spaces
+};
+
+namespace {
+
+// Everything but the colour, which neither glyphs nor metrics depend on.
+std::string ShapeKey(const Font& font)
+{
+    return font.Face + '\x1f' + std::to_string(font.Size) + '/' + std::to_string(font.PixelHeight) + '/' +
+           std::to_string(font.Style) + '/' + std::to_string(font.Charset) + '/' + std::to_string(font.Orientation);
 }
 
-const QFontMetrics& QtCanvas::Metrics()
+// Enough for every run of a large markup; beyond it the cache starts over.
+constexpr std::size_t kMaxCachedWidths = 50000;
+
+} // namespace
+
+QtCanvas::MeasuredFont& QtCanvas::Current()
 {
-    CurrentQFont();
-    return *metrics_;
+    if (!current_ || !SameShape(*cachedFont_, font)) {
+        thread_local std::unordered_map<std::string, std::unique_ptr<MeasuredFont>> fonts;
+        std::unique_ptr<MeasuredFont>& entry = fonts[ShapeKey(font)];
+        if (!entry)
+            entry = std::make_unique<MeasuredFont>(font);
+        cachedFont_ = font;
+        current_ = entry.get();
+    }
+    return *current_;
+}
+
+const QFont& QtCanvas::CurrentQFont() { return Current().qfont; }
+
+const QFontMetrics& QtCanvas::Metrics() { return Current().metrics; }
+
+int QtCanvas::CachedWidth(std::string_view text, bool tabsExpanded)
+{
+    MeasuredFont& measured = Current();
+    auto& widths = tabsExpanded ? measured.widths : measured.extentWidths;
+    const std::string key(text);
+    if (const auto found = widths.find(key); found != widths.end())
+        return found->second;
+    if (widths.size() >= kMaxCachedWidths)
+        widths.clear();
+    QString decoded = Decode(text);
+    int width = 0;
+    if (tabsExpanded) {
+        width = TabbedWidth(decoded);
+    } else {
+        decoded.replace(u'\t', u' ');
+        width = measured.metrics.horizontalAdvance(decoded);
+    }
+    widths.emplace(key, width);
+    return width;
 }
 
 QString QtCanvas::Decode(std::string_view text) const
@@ -140,19 +194,12 @@ void QtCanvas::DrawDecorations(int width, int baseline)
 }
 
 // A tab is an ordinary character here: it is measured as a space.
-TSize QtCanvas::TextExtent(std::string_view text)
-{
-    QString decoded = Decode(text);
-    decoded.replace(u'\t', u' ');
-    const QFontMetrics& metrics = Metrics();
-    return {metrics.horizontalAdvance(decoded), metrics.height()};
-}
+TSize QtCanvas::TextExtent(std::string_view text) { return {CachedWidth(text, false), Metrics().height()}; }
 
 TSize QtCanvas::MeasureRun(std::string_view text)
 {
-    const int width = TabbedWidth(Decode(text));
     const QFontMetrics& metrics = Metrics();
-    return {width, metrics.height() + std::max(0, metrics.leading())};
+    return {CachedWidth(text, true), metrics.height() + std::max(0, metrics.leading())};
 }
 
 // The text's cell sits on rect.Bottom. A rotated run turns around the cell's
@@ -173,7 +220,7 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
     if (brushColor != clNone)
         painter_->fillRect(cell, Resolve(brushColor));
     CurrentQFont();
-    painter_->setFont(undecoratedFont_);
+    painter_->setFont(Current().undecorated);
     painter_->setPen(Resolve(font.Color));
     DrawTabbedText(decoded, 0, metrics.ascent());
     DrawDecorations(cell.width(), metrics.ascent());

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 class QPainter;
 
@@ -48,10 +49,13 @@ private:
 
     QPainter* painter_;
     SystemColors colors_;
+    struct MeasuredFont;
+    MeasuredFont& Current();
+    // How wide a run is, from the program-wide cache of measured runs.
+    int CachedWidth(std::string_view text, bool tabsExpanded);
+
     std::optional<Font> cachedFont_;
-    QFont qfont_;
-    QFont undecoratedFont_; // runs draw their decorations themselves
-    std::optional<QFontMetrics> metrics_;
+    MeasuredFont* current_ = nullptr;
 };
 
 } // namespace lumetta
