@@ -447,20 +447,6 @@ void TLumetta::ReportImageError(const ImageError& error)
         qWarning("%s", error.what());
 }
 
-void TLumetta::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TLumetta::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint at = event->position().toPoint();
-    if (OnMouseMove)
-        OnMouseMove(this, event->modifiers(), at.x(), at.y());
-}
-
 // A click is a left button released over the control it was pressed on.
 void TLumetta::mouseReleaseEvent(QMouseEvent* event)
 {

@@ -8,6 +8,7 @@
 #include "StringList.h"
 #include "Types.h"
 
+#include <QHelpEvent>
 #include <QMenu>
 #include <QStringList>
 #include <QWidget>
@@ -138,6 +139,9 @@ public:
     std::string GetParamValue(const std::string& name) const;
     void SetParamValue(const std::string& name, const std::string& value);
 
+    // Chooses the value of a menu item for the parameter whose menu is open.
+    void PopupItemClick(QAction* Sender);
+
 protected:
     virtual std::string GetDisplayText() const;
     virtual void MarkupChanged();
@@ -151,6 +155,17 @@ protected:
     // broken picture does not report again on every paint.
     void ReportImageError(const ImageError& error);
 
+    // The hint request: where and what to show for the point, in client
+    // coordinates. False when the hint is to be suppressed.
+    struct THintInfo {
+        QPoint CursorPos; // in: client coordinates
+        QPoint HintPos;   // out: the hint's top-left corner on the screen
+        std::string HintStr;
+    };
+    bool HintShow(THintInfo& info);
+
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -172,6 +187,16 @@ private:
     MarkupArgs CommonArgs() const;
     bool SizesWidth() const;
     bool SizesHeight() const;
+
+    void TrackHover(int x, int y);
+    void EnterParam(const std::string& name, const TRect& rect);
+    void LeaveParam();
+    void AnswerHintRequest(const QHelpEvent& request);
+    void PressParam(const QPoint& at);
+    void ClickStage(const std::string& name);
+    void MenuStage(const std::string& name, const TRect& paramRect);
+    void ListStage(const std::string& name, const TRect& paramRect);
+    void RefreshHoverRect();
 
     std::string hoverParam_;
     bool autoSizing_ = false;

@@ -1,7 +1,141 @@
 #include "PopupListBox.h"
 
+#include "Lumetta.h"
+#include "StringList.h"
+#include "TextUtils.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
 namespace lumetta {
 
+namespace {
+
+constexpr int kItemTextMargin = 10;
+
+} // namespace
+
 TPopupListBox::TPopupListBox(QWidget* parent) : QListWidget(parent) { setWindowFlags(Qt::Popup); }
+
+void TPopupListBox::Open(TLumetta& owner, const std::string& name, const QPoint& anchor, const TStringList& values,
+                         const std::string& current)
+{
+    // Owned by the window that holds the control, as a pop-up of its own;
+    // placing it comes after, since a new parent moves it. The list itself,
+    // not any frame a window system adds, goes to the anchor.
+    setParent(owner.window(), Qt::Popup);
+    setGeometry(QRect(anchor, size()));
+    OwnerLabel = &owner;
+    ListParam = name;
+    setVisible(true);
+    clear();
+    for (const std::string& value : values.Lines())
+        addItem(QString::fromStdString(value));
+    setFrameStyle(QFrame::Box | QFrame::Plain); // a flat one-line border
+    setLineWidth(1);
+    SizeListToItems(*this);
+    SelectValue(current);
+    setFocus();
+}
+
+void TPopupListBox::SelectValue(const std::string& value)
+{
+    for (int row = 0; row < count(); ++row) {
+        if (EqualNoCase(item(row)->text().toStdString(), value)) {
+            setCurrentRow(row);
+            return;
+        }
+    }
+    setCurrentRow(-1);
+    clearSelection();
+}
+
+// Both ways of choosing, Enter and a click, store the value and report it.
+void TPopupListBox::CommitSelection()
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty() || !OwnerLabel)
+        return;
+    TLumetta& owner = *OwnerLabel;
+    const std::string oldValue = owner.GetParamValue(ListParam);
+    const std::string value = selected.first()->text().toStdString();
+    owner.SetParamValue(ListParam, value);
+    if (owner.OnParamSelect)
+        owner.OnParamSelect(&owner, ListParam, value);
+    if (oldValue != value && owner.OnParamChanged)
+        owner.OnParamChanged(&owner, ListParam, oldValue, value);
+}
+
+// Its window goes away until the next opening.
+void TPopupListBox::Close()
+{
+    if (QWidget* holder = parentWidget())
+        holder->setFocus();
+    hide();
+    setParent(nullptr, Qt::Popup);
+}
+
+void TPopupListBox::keyPressEvent(QKeyEvent* event)
+{
+    QListWidget::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        CommitSelection();
+        Close();
+        break;
+    case Qt::Key_Escape: Close(); break;
+    default: break;
+    }
+}
+
+// A release on the items commits whatever is selected; a scroll bar keeps
+// its own releases.
+void TPopupListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    CommitSelection();
+    Close();
+}
+
+// A press outside the pop-up takes the activation elsewhere.
+bool TPopupListBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        !rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        hide();
+        return true;
+    }
+    return QListWidget::event(event);
+}
+
+// Losing the activation only hides the list: nothing is stored, and it stays
+// with its parent.
+void TPopupListBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (isVisible() && !isActiveWindow())
+            hide();
+        return;
+    }
+    QListWidget::changeEvent(event);
+}
+
+void SizeListToItems(TPopupListBox& listBox)
+{
+    listBox.doItemsLayout(); // brings the scroll bar's range up to date
+    const QScrollBar* bar = listBox.verticalScrollBar();
+    const int barWidth =
+        (bar->minimum() != 0 || bar->maximum() != 0) ? listBox.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    int textWidth = 0;
+    const QFontMetrics metrics = listBox.fontMetrics();
+    for (int row = 0; row < listBox.count(); ++row)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(listBox.item(row)->text()) + kItemTextMargin);
+    listBox.resize(textWidth + barWidth, listBox.height());
+}
 
 } // namespace lumetta

@@ -7,9 +7,12 @@
 namespace lumetta {
 
 class TLumetta;
+class TStringList;
 
-// The list of values a TLumetta pops up below a parameter. It is a window of
-// its own, placed in screen coordinates.
+// The list of values a TLumetta pops up below a parameter: a window of its
+// own, placed in screen coordinates. Enter or a click on an item stores the
+// item as the parameter's value; Escape closes it; losing the activation
+// hides it.
 class TPopupListBox : public QListWidget {
     Q_OBJECT
 
@@ -18,6 +21,26 @@ public:
 
     std::string ListParam;          // the parameter being edited
     TLumetta* OwnerLabel = nullptr; // the control that opened the list; not owned
+
+    // Shows values below anchor for the parameter name of owner, the current
+    // value preselected (letter case ignored), and takes the keyboard focus.
+    void Open(TLumetta& owner, const std::string& name, const QPoint& anchor, const TStringList& values,
+              const std::string& current);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CommitSelection();
+    void Close();
+    void SelectValue(const std::string& value);
 };
+
+// Fits the list's width to its widest item, with room for a scroll bar when
+// the items do not fit its height.
+void SizeListToItems(TPopupListBox& listBox);
 
 } // namespace lumetta

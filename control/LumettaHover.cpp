@@ -1,0 +1,133 @@
+// Hover tracking, enter and exit events, and parameter hints.
+#include "Lumetta.h"
+
+#include <QToolTip>
+
+namespace lumetta {
+
+namespace {
+
+// Qt places a tool tip a little below and right of the point it is given;
+// taking that back puts the hint's corner where the control asks.
+const QPoint kToolTipPlacement(2, 16);
+const QPoint kHintOffset(10, -10);
+
+} // namespace
+
+// The hover state is the pair (hovered parameter, cursor):
+//   no parameter, default cursor  --move onto P-->  over P, hand  (enter P)
+//   over P                        --move onto Q-->  over Q        (enter Q only)
+//   over P                        --move off----->  no parameter  (exit P)
+//   over P                        --leave control-> none, hand    (exit P)
+//   none, hand                    --move off----->  no parameter  (exit with "")
+// A cursor that is neither default nor hand is the owner's and is kept.
+void TLumetta::TrackHover(int x, int y)
+{
+    TRect rect;
+    std::string name;
+    HitTestParam(x, y, rect, name);
+    if (!name.empty())
+        EnterParam(name, rect);
+    else if (cursor_ == crHandPoint)
+        LeaveParam();
+}
+
+void TLumetta::EnterParam(const std::string& name, const TRect& rect)
+{
+    if (hover_ && (name != hoverParam_ || rect != hoverRect_ || hoverIndex_ == -1))
+        InvalidateParamRect(rect);
+    if (name != hoverParam_) {
+        if (OnParamEnter)
+            OnParamEnter(this, name, GetParamValue(name));
+        if (paramHint_)
+            QToolTip::hideText(); // the hint machinery starts over for the new parameter
+        if (cursor_ == crDefault)
+            SetCursor(crHandPoint);
+        if (hover_)
+            InvalidateParamRect(hoverRect_);
+    }
+    hoverParam_ = name;
+    hoverRect_ = rect;
+}
+
+// The rectangle stays, so that the next parameter entered repaints it.
+void TLumetta::LeaveParam()
+{
+    if (OnParamExit)
+        OnParamExit(this, hoverParam_, GetParamValue(hoverParam_));
+    SetCursor(crDefault);
+    if (hover_)
+        InvalidateParamRect(hoverRect_);
+    hoverParam_.clear();
+}
+
+// The cursor is left as it is: leaving from a parameter keeps the hand.
+void TLumetta::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (hover_ && hoverIndex_ != -1)
+        InvalidateParamRect(hoverRect_);
+    hoverIndex_ = -1;
+    if (!hoverParam_.empty() && OnParamExit)
+        OnParamExit(this, hoverParam_, GetParamValue(hoverParam_));
+    hoverParam_.clear();
+}
+
+// Over a parameter the hint is its name, unless the owner changes it, and
+// stands 10 pixels right of and above the mouse. Elsewhere the request is
+// left as prepared: the control's own hint at the usual place.
+bool TLumetta::HintShow(THintInfo& info)
+{
+    bool show = true;
+    if (!paramHint_)
+        return show;
+    TRect rect;
+    std::string name;
+    HitTestParam(info.CursorPos.x(), info.CursorPos.y(), rect, name);
+    if (name.empty())
+        return show;
+    info.HintPos = mapToGlobal(info.CursorPos) + kHintOffset;
+    std::string text = name;
+    if (OnParamHint)
+        OnParamHint(this, name, text, show);
+    info.HintStr = text;
+    return show;
+}
+
+void TLumetta::AnswerHintRequest(const QHelpEvent& request)
+{
+    // As prepared: the control's own hint where a tool tip usually goes.
+    THintInfo info{request.pos(), request.globalPos() + kToolTipPlacement, hint_};
+    const bool show = showHint_ && HintShow(info);
+    if (show && !info.HintStr.empty()) {
+        QToolTip::showText(info.HintPos - kToolTipPlacement, QString::fromStdString(info.HintStr), this);
+    } else {
+        QToolTip::hideText();
+    }
+}
+
+// Image errors end the handling of a mouse event at once; they never reach
+// the event loop.
+bool TLumetta::event(QEvent* event)
+{
+    try {
+        if (event->type() == QEvent::ToolTip) {
+            AnswerHintRequest(*static_cast<QHelpEvent*>(event));
+            return true;
+        }
+        return QWidget::event(event);
+    } catch (const ImageError& error) {
+        ReportImageError(error);
+        return true;
+    }
+}
+
+void TLumetta::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (OnMouseMove)
+        OnMouseMove(this, event->modifiers(), at.x(), at.y());
+    TrackHover(at.x(), at.y());
+}
+
+} // namespace lumetta

@@ -1,0 +1,504 @@
+// Hover, enter and exit, hints and parameter editing, driven with real
+// mouse moves, presses and key presses on the demo's markup and settings.
+#include "Lumetta.h"
+
+#include <QFile>
+#include <QTest>
+#include <QToolTip>
+
+using namespace lumetta;
+
+namespace {
+
+class TestLumetta : public TLumetta {
+public:
+    using TLumetta::HintShow;
+    using TLumetta::HitTestParam;
+    using TLumetta::THintInfo;
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        painted += event->region();
+        TLumetta::paintEvent(event);
+    }
+};
+
+// A window with the demo's control at (16, 16), its client origin on the
+// screen at (300, 200), and an event log.
+struct DemoHost {
+    QWidget window;
+    TestLumetta* control = new TestLumetta;
+    std::vector<std::string> log;
+
+    DemoHost()
+    {
+        window.setGeometry(284, 184, 420, 200);
+        control->setParent(&window);
+        control->setGeometry(16, 16, 385, 145);
+        lumetta::Font font;
+        font.Face = "Sans";
+        font.PixelHeight = 12;
+        font.Color = clWindowText;
+        control->SetFont(font);
+        control->SetColor(clWhite);
+        control->SetShowHint(true);
+        control->SetBevelOuter(bvLowered);
+        control->SetBorderStyle(bsSingle);
+        control->SetHover(true);
+        control->SetHoverColor(clInfoBk);
+        control->SetHoverFontColor(clRed);
+        control->SetParamHint(true);
+        QFile file(QStringLiteral(LUMETTA_SAMPLES_DIR "/todo.markup"));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the to-do sample");
+        control->HTMLText().SetText(file.readAll().toStdString());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("window not exposed");
+        control->OnParamEnter = [this](QObject*, const std::string& h, const std::string& v) {
+            log.push_back("enter " + h + "=" + v);
+        };
+        control->OnParamExit = [this](QObject*, const std::string& h, const std::string& v) {
+            log.push_back("exit " + h + "=" + v);
+        };
+        control->OnParamSelect = [this](QObject*, const std::string& h, const std::string& v) {
+            log.push_back("select " + h + "=" + v + " (stored " + control->GetParamValue(h) + ")");
+        };
+        control->OnParamChanged = [this](QObject*, const std::string& h, const std::string& o, const std::string& n) {
+            log.push_back("changed " + h + " " + o + "->" + n);
+        };
+    }
+
+    // The middle of the parameter's rectangle, as the hit test finds it.
+    QPoint PointOf(const std::string& name) const
+    {
+        for (int y = 2; y < control->height(); y += 2) {
+            for (int x = 2; x < control->width(); x += 2) {
+                TRect rect;
+                std::string hit;
+                control->HitTestParam(x, y, rect, hit);
+                if (hit == name)
+                    return QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+            }
+        }
+        qFatal("no parameter %s", name.c_str());
+    }
+
+    TRect RectOf(const std::string& name) const
+    {
+        TRect rect;
+        std::string hit;
+        const QPoint at = PointOf(name);
+        control->HitTestParam(at.x(), at.y(), rect, hit);
+        return rect;
+    }
+
+    void MoveTo(QPoint at) { QTest::mouseMove(control, at); }
+    void Press(const std::string& name, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(control, button, {}, PointOf(name));
+        QTest::mouseRelease(control, button, {}, PointOf(name));
+    }
+
+    std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
+};
+
+const QPoint kNoParameter(6, 6); // inside the frame, on the title
+
+using Log = std::vector<std::string>;
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+} // namespace
+
+class EditingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void EnterAndExit();
+    void LeavingTheControl();
+    void OwnersCursorIsKept();
+    void HoverRepaintsOnlyTheParametersEnteredAndLeft();
+    void NoHoverRepaintsNothing();
+    void Hints();
+    void HintReachesTheScreen();
+    void ClickStage();
+    void ClickThatCannotRewriteChangesNothing();
+    void MenuStage();
+    void MenuValuesLoseTheirAmpersands();
+    void ListBoxOpensBelowTheParameter();
+    void ListBoxWidthFitsItsItems();
+    void ListBoxKeys();
+    void ListBoxClick();
+    void ListBoxHidesWhenClickedOutside();
+    void StagesRunInOrder();
+};
+
+void EditingTest::EnterAndExit()
+{
+    DemoHost host;
+    host.MoveTo(kNoParameter);
+    host.MoveTo(host.PointOf("time"));
+    QCOMPARE(host.control->Cursor(), crHandPoint);
+    host.MoveTo(host.PointOf("time") + QPoint(1, 0));
+    host.MoveTo(host.PointOf("tool")); // straight onto another: no exit for the first
+    host.MoveTo(kNoParameter);
+    QCOMPARE(host.TakeLog(), (Log{"enter time=every day", "enter tool=Tessera", "exit tool=Tessera"}));
+    QCOMPARE(host.control->Cursor(), crDefault);
+    QCOMPARE(host.control->cursor().shape(), Qt::ArrowCursor);
+}
+
+void EditingTest::LeavingTheControl()
+{
+    DemoHost host;
+    host.MoveTo(host.PointOf("os"));
+    QVERIFY(host.control->HoverIndex() != -1);
+    QTest::mouseMove(&host.window, QPoint(5, 190));
+    QCOMPARE(host.control->HoverIndex(), -1);
+    QCOMPARE(host.control->Cursor(), crHandPoint); // leaving keeps the cursor
+    host.MoveTo(kNoParameter);
+    QCOMPARE(host.TakeLog(), (Log{"enter os=Linux", "exit os=Linux", "exit ="}));
+    QCOMPARE(host.control->Cursor(), crDefault);
+}
+
+void EditingTest::OwnersCursorIsKept()
+{
+    DemoHost host;
+    const TCursor cross = -3;
+    host.control->SetCursor(cross);
+    host.MoveTo(host.PointOf("time"));
+    host.MoveTo(kNoParameter);
+    QCOMPARE(host.control->Cursor(), cross);
+    QTest::mouseMove(&host.window, QPoint(5, 190));
+    QCOMPARE(host.TakeLog(), (Log{"enter time=every day", "exit time=every day"}));
+}
+
+void EditingTest::HoverRepaintsOnlyTheParametersEnteredAndLeft()
+{
+    DemoHost host;
+    host.MoveTo(host.PointOf("time"));
+    QTest::qWait(20);
+    host.control->painted = {};
+    host.MoveTo(host.PointOf("time") + QPoint(1, 0));
+    QTest::qWait(20);
+    QVERIFY(host.control->painted.isEmpty());
+    host.MoveTo(host.PointOf("tool"));
+    const QRegion expected = QRegion(ToQRect(host.RectOf("time"))) + ToQRect(host.RectOf("tool"));
+    QTRY_COMPARE(host.control->painted, expected);
+}
+
+void EditingTest::NoHoverRepaintsNothing()
+{
+    DemoHost host;
+    host.control->SetHover(false);
+    QTest::qWait(20);
+    host.control->painted = {};
+    host.MoveTo(host.PointOf("time"));
+    host.MoveTo(host.PointOf("tool"));
+    host.MoveTo(kNoParameter);
+    QTest::qWait(20);
+    QVERIFY(host.control->painted.isEmpty());
+    QCOMPARE(host.TakeLog(), (Log{"enter time=every day", "enter tool=Tessera", "exit tool=Tessera"}));
+}
+
+void EditingTest::Hints()
+{
+    DemoHost host;
+    TestLumetta::THintInfo info{QPoint(50, 40), QPoint(1, 1), "own"};
+    // Over no parameter the request stays as prepared.
+    QVERIFY(host.control->HintShow(info));
+    QCOMPARE(info.HintStr, std::string("own"));
+    QCOMPARE(info.HintPos, QPoint(1, 1));
+
+    info.CursorPos = host.PointOf("time");
+    QVERIFY(host.control->HintShow(info));
+    QCOMPARE(info.HintStr, std::string("time"));
+    QCOMPARE(info.HintPos, host.control->mapToGlobal(info.CursorPos) + QPoint(10, -10));
+
+    host.control->OnParamHint = [](QObject*, const std::string& href, std::string& hint, bool& show) {
+        hint = href == "os" ? "Select operating system" : "";
+        show = href != "tool";
+    };
+    struct Case {
+        const char* name;
+        bool show;
+        const char* hint;
+    };
+    for (const Case& c : {Case{"os", true, "Select operating system"}, {"time", true, ""}, {"tool", false, ""}}) {
+        info.CursorPos = host.PointOf(c.name);
+        QCOMPARE(host.control->HintShow(info), c.show);
+        QCOMPARE(info.HintStr, std::string(c.hint));
+    }
+
+    host.control->OnParamHint = nullptr;
+    // With the client origin at (300, 200) and the mouse at (50, 40) on a
+    // parameter, the hint stands at (360, 230).
+    host.control->HTMLText().SetLines({"<FONT size=\"40\"><A href=\"big\">wwwwwwww</A></FONT>"});
+    info.CursorPos = QPoint(50, 40);
+    QCOMPARE(host.control->mapToGlobal(QPoint(0, 0)), QPoint(300, 200));
+    QVERIFY(host.control->HintShow(info));
+    QCOMPARE(info.HintPos, QPoint(360, 230));
+    QCOMPARE(info.HintStr, std::string("big"));
+}
+
+void EditingTest::HintReachesTheScreen()
+{
+    DemoHost host;
+    const QPoint at = host.PointOf("time");
+    QHelpEvent request(QEvent::ToolTip, at, host.control->mapToGlobal(at));
+    QApplication::sendEvent(host.control, &request);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("time"));
+    host.control->OnParamHint = [](QObject*, const std::string&, std::string& hint, bool&) { hint.clear(); };
+    QApplication::sendEvent(host.control, &request);
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void EditingTest::ClickStage()
+{
+    DemoHost host;
+    host.control->OnParamClick = [&host](QObject*, const std::string& href, std::string& value) {
+        host.log.push_back("click " + href + "=" + value);
+        if (href == "backup")
+            value = value == "Yes" ? "No" : "Yes";
+        if (href == "send")
+            value = "yes"; // letter case alone is a change
+    };
+    host.Press("time");
+    QCOMPARE(host.TakeLog(), (Log{"click time=every day"}));
+    QCOMPARE(host.control->HTMLText().Count(), 14); // unchanged: no rewrite
+
+    host.Press("backup", Qt::RightButton);
+    QCOMPARE(host.TakeLog(), (Log{"click backup=Yes", "changed backup Yes->No"}));
+    QCOMPARE(host.control->HTMLText().Count(), 1); // the joined markup, one line
+    QCOMPARE(host.control->GetParamValue("backup"), std::string("No"));
+    host.Press("send");
+    QCOMPARE(host.TakeLog(), (Log{"click send=Yes", "changed send Yes->yes"}));
+}
+
+void EditingTest::ClickThatCannotRewriteChangesNothing()
+{
+    DemoHost host;
+    host.control->HTMLText().SetLines({"<A href=\"x\">v<B>w</B></A>", "tail"});
+    host.control->OnParamClick = [](QObject*, const std::string&, std::string& value) { value = "new"; };
+    host.Press("x");
+    QCOMPARE(host.TakeLog(), Log{});
+    QCOMPARE(host.control->HTMLText().Lines(), (std::vector<std::string>{"<A href=\"x\">v<B>w</B></A>", "tail"}));
+}
+
+void EditingTest::MenuStage()
+{
+    DemoHost host;
+    host.control->OnParamPopup = [](QObject*, const std::string& href, TStringList& values, bool& doPopup) {
+        if (href == "time") {
+            doPopup = true;
+            for (const char* v : {"every day", "every week", "every month", "every hour"})
+                values.Add(v);
+        }
+        if (href == "tosend")
+            doPopup = true; // and no values: an empty menu all the same
+    };
+    host.Press("tool");
+    QVERIFY(!host.control->ValueMenu()->isVisible());
+
+    host.Press("time");
+    QMenu* menu = host.control->ValueMenu();
+    QTRY_VERIFY(menu->isVisible());
+    const TRect rect = host.RectOf("time");
+    QCOMPARE(menu->pos(), host.control->mapToGlobal(QPoint(rect.Left, rect.Bottom)));
+    QCOMPARE(menu->actions().size(), 4);
+    menu->actions().at(1)->trigger();
+    QCOMPARE(host.TakeLog(), (Log{"select time=every week (stored every day)", "changed time every day->every week"}));
+    QCOMPARE(host.control->GetParamValue("time"), std::string("every week"));
+    menu->close();
+
+    host.Press("time");
+    QTRY_VERIFY(menu->isVisible());
+    menu->actions().at(1)->trigger(); // the current value: selected, not changed
+    QCOMPARE(host.TakeLog(), (Log{"select time=every week (stored every week)"}));
+    menu->close();
+
+    host.Press("tosend");
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions().size(), 0);
+    menu->close();
+}
+
+void EditingTest::MenuValuesLoseTheirAmpersands()
+{
+    DemoHost host;
+    host.control->OnParamPopup = [](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+        doPopup = true;
+        values.Add("&f&a&x&");
+    };
+    host.Press("tosend");
+    QTRY_VERIFY(host.control->ValueMenu()->isVisible());
+    host.control->ValueMenu()->actions().at(0)->trigger();
+    QCOMPARE(host.control->GetParamValue("tosend"), std::string("fax"));
+    host.control->ValueMenu()->close();
+}
+
+namespace {
+
+void OfferSoftware(TLumetta& control, int copies = 1)
+{
+    control.OnParamList = [copies](QObject*, const std::string& href, TStringList& values, bool& doPopup) {
+        if (href == "os")
+            return;
+        doPopup = true;
+        for (int i = 0; i < copies; ++i)
+            for (const char* v : {"Tessera", "Forgewright", "Clearcode", "Harrowby", "Quillmark", "Vantor"})
+                values.Add(v);
+    };
+}
+
+QString SelectedText(TPopupListBox& list)
+{
+    const auto selected = list.selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+} // namespace
+
+void EditingTest::ListBoxOpensBelowTheParameter()
+{
+    DemoHost host;
+    OfferSoftware(*host.control);
+    TPopupListBox& list = *host.control->ValueListBox();
+    host.Press("os");
+    QVERIFY(!list.isVisible());
+
+    host.control->SetParamValue("sw", "vantor"); // preselection ignores letter case
+    host.Press("sw");
+    QTRY_VERIFY(list.isVisible());
+    const TRect rect = host.RectOf("sw");
+    QCOMPARE(list.pos(), host.control->mapToGlobal(QPoint(rect.Left, rect.Bottom)));
+    QCOMPARE(list.parentWidget(), &host.window);
+    QCOMPARE(list.ListParam, std::string("sw"));
+    QCOMPARE(list.OwnerLabel, host.control);
+    QCOMPARE(list.count(), 6);
+    QCOMPARE(SelectedText(list), QStringLiteral("Vantor"));
+    QCOMPARE(list.height(), 100);
+    QTest::keyClick(&list, Qt::Key_Escape);
+    QVERIFY(!list.isVisible());
+    QCOMPARE(list.parentWidget(), nullptr);
+
+    host.control->SetParamValue("tool", "none of them");
+    host.Press("tool");
+    QTRY_VERIFY(list.isVisible());
+    QCOMPARE(SelectedText(list), QString());
+    QTest::keyClick(&list, Qt::Key_Escape);
+}
+
+void EditingTest::ListBoxWidthFitsItsItems()
+{
+    DemoHost host;
+    TPopupListBox& list = *host.control->ValueListBox();
+    OfferSoftware(*host.control);
+    host.Press("tool");
+    QTRY_VERIFY(list.isVisible());
+    const int widest = list.fontMetrics().horizontalAdvance(QStringLiteral("Forgewright")) + 10;
+    QCOMPARE(list.width(), widest);
+    QTest::keyClick(&list, Qt::Key_Escape);
+
+    OfferSoftware(*host.control, 5); // more than a hundred pixels of items
+    host.Press("tool");
+    QTRY_VERIFY(list.isVisible());
+    QCOMPARE(list.width(), widest + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    QTest::keyClick(&list, Qt::Key_Escape);
+
+    host.control->OnParamList = [](QObject*, const std::string&, TStringList&, bool& doPopup) { doPopup = true; };
+    host.Press("tool");
+    QTRY_VERIFY(list.isVisible());
+    QCOMPARE(list.count(), 0);
+    QVERIFY(list.width() <= 1); // no items: no width
+    QTest::keyClick(&list, Qt::Key_Escape);
+}
+
+void EditingTest::ListBoxKeys()
+{
+    DemoHost host;
+    TPopupListBox& list = *host.control->ValueListBox();
+    OfferSoftware(*host.control);
+    host.Press("tool");
+    QTRY_VERIFY(list.isVisible());
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QVERIFY(!list.isVisible());
+    QCOMPARE(host.TakeLog(), (Log{"select tool=Forgewright (stored Forgewright)", "changed tool Tessera->Forgewright"}));
+
+    host.Press("tool");
+    QTRY_VERIFY(list.isVisible());
+    QTest::keyClick(&list, Qt::Key_Return); // the current value: stored again, not changed
+    QCOMPARE(host.TakeLog(), (Log{"select tool=Forgewright (stored Forgewright)"}));
+
+    host.control->SetParamValue("tool", "other");
+    host.Press("tool");
+    QTRY_VERIFY(list.isVisible());
+    QTest::keyClick(&list, Qt::Key_Enter); // nothing selected: nothing stored
+    QVERIFY(!list.isVisible());
+    QCOMPARE(host.TakeLog(), Log{});
+    QCOMPARE(host.control->GetParamValue("tool"), std::string("other"));
+}
+
+void EditingTest::ListBoxClick()
+{
+    DemoHost host;
+    TPopupListBox& list = *host.control->ValueListBox();
+    OfferSoftware(*host.control);
+    host.Press("sw");
+    QTRY_VERIFY(list.isVisible());
+    const QPoint onClearcode = list.visualItemRect(list.item(2)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onClearcode);
+    QVERIFY(!list.isVisible());
+    QCOMPARE(host.TakeLog(), (Log{"select sw=Clearcode (stored Clearcode)", "changed sw Vantor->Clearcode"}));
+}
+
+void EditingTest::ListBoxHidesWhenClickedOutside()
+{
+    DemoHost host;
+    TPopupListBox& list = *host.control->ValueListBox();
+    OfferSoftware(*host.control);
+    host.Press("sw");
+    QTRY_VERIFY(list.isVisible());
+    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(-20, -20));
+    QVERIFY(!list.isVisible());
+    QCOMPARE(list.parentWidget(), &host.window); // hidden, still attached
+    QCOMPARE(host.TakeLog(), Log{});
+    QCOMPARE(host.control->GetParamValue("sw"), std::string("Vantor"));
+    host.Press("sw"); // shown again by the next opening
+    QTRY_VERIFY(list.isVisible());
+    QTest::keyClick(&list, Qt::Key_Escape);
+}
+
+void EditingTest::StagesRunInOrder()
+{
+    DemoHost host;
+    host.control->OnParamClick = [&host](QObject*, const std::string&, std::string& value) {
+        host.log.push_back("click");
+        value = "every week";
+    };
+    host.control->OnParamPopup = [&host](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+        host.log.push_back(std::string("popup, menu open: ") + (host.control->ValueMenu()->isVisible() ? "yes" : "no"));
+        values.Add("a");
+        doPopup = true;
+    };
+    host.control->OnParamList = [&host](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+        host.log.push_back(std::string("list, menu open: ") + (host.control->ValueMenu()->isVisible() ? "yes" : "no"));
+        values.Add("b");
+        doPopup = true;
+    };
+    host.Press("time");
+    QCOMPARE(host.TakeLog(), (Log{"click", "changed time every day->every week", "popup, menu open: no",
+                                  "list, menu open: yes"}));
+    QTRY_VERIFY(host.control->ValueListBox()->isVisible());
+    // The list box preselects the value the click stage wrote.
+    QCOMPARE(host.control->ValueListBox()->count(), 1);
+    QTest::keyClick(host.control->ValueListBox(), Qt::Key_Escape);
+    host.control->ValueMenu()->close();
+}
+
+QTEST_MAIN(EditingTest)
+#include "EditingTest.moc"
