@@ -163,6 +163,11 @@ void FitImage(LinePass& pass)
     }
     st.Pen += st.ImageWidth;
     pass.RunRect.Left += st.ImageWidth;
+    // A stretched image leaves the right edge at its own; the next run goes
+    // from the image to the line's end again, or it would be clipped away.
+    // Its bottom stays at the image's bottom.
+    if (pass.Draws())
+        pass.RunRect.Right = pass.PassRect.Right;
     st.LineHeight = std::max(st.LineHeight, st.ImageHeight);
 }
 

@@ -133,12 +133,12 @@ TEST(ImageScale, RoundsHalvesToEven)
 
 TEST(ImageScale, RunAfterAScaledImageStandsOnItsExtent)
 {
-    // The stretch leaves the run rectangle at the image's extent, so the
-    // next run is drawn with its bottom at the image's bottom and, the image
-    // having moved the run's left edge to that extent, clipped away.
+    // The stretch leaves the run rectangle's bottom at the image's extent, so
+    // the next run is drawn with its bottom at the image's bottom, and as
+    // wide as the rest of the line: it is not clipped away.
     const Layout l = RunImages("<IMG src=\"idx:0\">a b", 2);
     EXPECT_EQ(l.Lines({OpKind::StretchBitmap, OpKind::Text}),
-              (Lines{"stretch (1,0,33,32)", "text \"a \" (33,0,33,32) Sans 9 - color=000000 brush=none",
+              (Lines{"stretch (1,0,33,32)", "text \"a \" (33,0,200,32) Sans 9 - color=000000 brush=none",
                      "text \"b\" (45,0,200,32) Sans 9 - color=000000 brush=none"}));
 }
 
