@@ -5,11 +5,12 @@
 #include "Json.h"
 #include "Params.h"
 #include "QtCanvas.h"
+#include "QtImageSource.h"
 #include "TextUtils.h"
 #include "ViewOptions.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -88,14 +89,16 @@ private:
 
 struct ViewSetup {
     const ViewOptions& options;
+    const ImageSource& pictures;
     TRect bounds;
     MarkupArgs args;
     Font font;
 };
 
-ViewSetup MakeSetup(const ViewOptions& o)
+ViewSetup MakeSetup(const ViewOptions& o, const ImageSource& pictures)
 {
-    ViewSetup setup{o, {0, 0, o.width, o.height.value_or(kUnlimitedHeight)}, {}, {}};
+    ViewSetup setup{o, pictures, {0, 0, o.width, o.height.value_or(kUnlimitedHeight)}, {}, {}};
+    setup.args.Pictures = &pictures;
     setup.font.Face = o.fontFamily.empty()
                           ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString()
                           : o.fontFamily;
@@ -228,11 +231,13 @@ int Run(int argc, char** argv)
     if (!options.hit && !options.dump && options.pngPath.empty())
         throw UsageError("nothing to do: give --png, --dump, --hit, --get or --set");
 
-    // A command-line tool draws off screen whatever the session has.
+    // A command-line tool draws off screen whatever the session has; the
+    // widget style gives the file-type icons.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const ViewSetup setup = MakeSetup(options);
+    QApplication app(argc, argv);
+    const QtImageSource pictures;
+    const ViewSetup setup = MakeSetup(options, pictures);
     const std::string markup = JoinLines(lines);
     if (options.hit)
         PrintHit(markup, setup, *options.hit);
