@@ -1,6 +1,7 @@
 #include "Lumetta.h"
 #include "QtCanvas.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTest>
@@ -664,7 +665,8 @@ void LumettaTest::DemoScreenshot()
     control.SetParamHint(true);
     LoadTodoSample(control);
     const QImage image = control.grab().toImage();
-    QVERIFY(image.save(QStringLiteral("lumetta_control.png")));
+    // Kept for looking at, outside the work tree.
+    QVERIFY(image.save(QDir::temp().filePath(QStringLiteral("lumetta_control.png"))));
     int green = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
