@@ -1,0 +1,369 @@
+#include "Form1.h"
+
+#include <QInputDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace lumetta;
+
+namespace {
+
+using Values = std::vector<std::string>;
+
+const Values kOsValues{"Linux", "Windows 98", "Windows ME", "Windows NT", "Windows 2000", "Solaris"};
+const Values kSoftwareValues{"Tessera", "Forgewright", "Clearcode", "Harrowby", "Quillmark", "Vantor"};
+
+enum class Closing { Ok, Cancel };
+
+// What the text-input dialog showed.
+struct InputDialogSeen {
+    QString caption;
+    QString prompt;
+    QString shown;
+    QString selected;
+};
+
+// Answers the next text-input dialog from inside its own modal loop, the
+// way a user types into it and presses OK or Cancel.
+void AnswerNextInputDialog(const QString& typed, Closing closing, InputDialogSeen& seen)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, typed, closing, &seen] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        auto* edit = dialog->findChild<QLineEdit*>();
+        seen = {dialog->windowTitle(), dialog->labelText(), edit->text(), edit->selectedText()};
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, closing == Closing::Ok ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void Window();
+    void TabOrder();
+    void ControlsAsPlaced_data();
+    void ControlsAsPlaced();
+    void LabelsFitTheirCaptions_data();
+    void LabelsFitTheirCaptions();
+    void Lumetta1AsSetUp();
+    void GetRightAfterStart();
+    void SetWritesWhatWasTyped_data();
+    void SetWritesWhatWasTyped();
+    void ClickAnswers_data();
+    void ClickAnswers();
+    void ContactDialog_data();
+    void ContactDialog();
+    void OffersValues_data();
+    void OffersValues();
+    void HintTexts_data();
+    void HintTexts();
+    void StatusBarReports();
+
+private:
+    std::unique_ptr<TForm1> form;
+};
+
+void Form1Test::init()
+{
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void Form1Test::cleanup() { form.reset(); }
+
+void Form1Test::Window()
+{
+    QCOMPARE(form->windowTitle(), QString("Lumetta demo"));
+    QCOMPARE(form->size(), QSize(416, 341));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->font().pixelSize(), 11);
+    QVERIFY(!form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(form->StatusBar1->currentMessage(), QString());
+    QVERIFY(!form->StatusBar1->isSizeGripEnabled());
+}
+
+// The panel takes the focus first; Tab then walks its edits and buttons.
+void Form1Test::TabOrder()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(QApplication::focusWidget(), form->Edit1);
+    for (QWidget* next : std::initializer_list<QWidget*>{form->Edit2, form->Edit3, form->Button1, form->Button2}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void Form1Test::ControlsAsPlaced_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Lumetta1") << "Lumetta1" << QRect(16, 16, 385, 145) << "";
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(16, 176, 385, 129) << "Programmer interface";
+    QTest::newRow("Edit1") << "Edit1" << QRect(120, 32, 121, 21) << "";
+    QTest::newRow("Edit2") << "Edit2" << QRect(120, 64, 121, 21) << "";
+    QTest::newRow("Edit3") << "Edit3" << QRect(120, 92, 121, 21) << "";
+    QTest::newRow("Button1") << "Button1" << QRect(264, 32, 75, 25) << "Set";
+    QTest::newRow("Button2") << "Button2" << QRect(264, 72, 75, 25) << "Get";
+    QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 322, 416, 19) << "";
+}
+
+// Captions are read through whichever property the control shows them by.
+void Form1Test::ControlsAsPlaced()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    auto* control = form->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    for (const char* property : {"text", "title"}) {
+        if (control->metaObject()->indexOfProperty(property) >= 0)
+            QCOMPARE(control->property(property).toString(), caption);
+    }
+}
+
+void Form1Test::LabelsFitTheirCaptions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Label1") << "Label1" << QPoint(16, 32) << "Backup frequency :";
+    QTest::newRow("Label2") << "Label2" << QPoint(16, 64) << "Send item :";
+    QTest::newRow("Label3") << "Label3" << QPoint(16, 96) << "Install :";
+}
+
+// Labels keep their place and height and size themselves to their caption,
+// which stays clear of the edits.
+void Form1Test::LabelsFitTheirCaptions()
+{
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+    QFETCH(QString, caption);
+    auto* label = form->findChild<QLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->pos(), place);
+    QCOMPARE(label->height(), 13);
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
+    QVERIFY(label->geometry().right() < form->Edit1->x());
+}
+
+void Form1Test::Lumetta1AsSetUp()
+{
+    const TLumetta& control = *form->Lumetta1;
+    QCOMPARE(control.Font().PixelHeight, 12);
+    QCOMPARE(control.Font().Style, 0);
+    QCOMPARE(control.Font().Color, clWindowText);
+    QCOMPARE(control.Color(), clWhite);
+    QVERIFY(control.ShowHint());
+    QVERIFY(!control.AutoSizing());
+    QCOMPARE(control.BevelOuter(), bvLowered);
+    QCOMPARE(control.BorderStyle(), bsSingle);
+    QVERIFY(control.Hover());
+    QCOMPARE(control.HoverColor(), clInfoBk);
+    QCOMPARE(control.HoverFontColor(), clRed);
+    QCOMPARE(control.ParamColor(), clGreen);
+    QVERIFY(control.ParamHint());
+    QCOMPARE(control.ShadowColor(), clGray);
+    QCOMPARE(control.ShadowOffset(), 2);
+    QCOMPARE(control.HTMLText().Count(), 14);
+    QCOMPARE(control.HTMLText()[0], std::string("<B>Todo list :</B><BR><BR>"));
+    QCOMPARE(control.HTMLText()[13], std::string());
+    QVERIFY(!control.OnParamChanged);
+}
+
+void Form1Test::GetRightAfterStart()
+{
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(form->Edit1->text(), QString("every day"));
+    QCOMPARE(form->Edit2->text(), QString("email"));
+    QCOMPARE(form->Edit3->text(), QString("Linux"));
+}
+
+void Form1Test::SetWritesWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("tosend");
+    QTest::addColumn<QString>("os");
+    // clang-format off
+    QTest::newRow("values from the lists") << "every week" << "fax" << "Solaris";
+    QTest::newRow("values outside the lists") << "every minute" << "pigeon" << "Plan 9";
+    QTest::newRow("emptied edits") << "" << "" << "";
+    QTest::newRow("one emptied") << "every hour" << "" << "Linux";
+    // clang-format on
+}
+
+// Set writes each edit into its parameter, whatever it holds, and leaves the
+// other parameters alone; Get then reads back what was written.
+void Form1Test::SetWritesWhatWasTyped()
+{
+    QFETCH(QString, time);
+    QFETCH(QString, tosend);
+    QFETCH(QString, os);
+    const std::vector<std::pair<QLineEdit*, QString>> typed{
+        {form->Edit1, time}, {form->Edit2, tosend}, {form->Edit3, os}};
+    for (const auto& [edit, text] : typed) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QCOMPARE(form->Lumetta1->GetParamValue("time"), time.toStdString());
+    QCOMPARE(form->Lumetta1->GetParamValue("tosend"), tosend.toStdString());
+    QCOMPARE(form->Lumetta1->GetParamValue("os"), os.toStdString());
+    QCOMPARE(form->Lumetta1->GetParamValue("tool"), std::string("Tessera"));
+    QCOMPARE(form->Lumetta1->GetParamValue("sw"), std::string("Vantor"));
+    for (const auto& [edit, text] : typed)
+        edit->clear();
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    for (const auto& [edit, text] : typed)
+        QCOMPARE(edit->text(), text);
+}
+
+void Form1Test::ClickAnswers_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("answer");
+    // clang-format off
+    QTest::newRow("backup Yes") << "backup" << "Yes" << "No";
+    QTest::newRow("send No") << "send" << "No" << "Yes";
+    QTest::newRow("install Yes") << "install" << "Yes" << "No";
+    QTest::newRow("anything else becomes Yes") << "install" << "yes" << "Yes";
+    QTest::newRow("empty becomes Yes") << "backup" << "" << "Yes";
+    QTest::newRow("names are case-sensitive") << "Backup" << "Yes" << "Yes";
+    QTest::newRow("time unchanged") << "time" << "every day" << "every day";
+    QTest::newRow("os unchanged") << "os" << "Linux" << "Linux";
+    // clang-format on
+}
+
+void Form1Test::ClickAnswers()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, value);
+    QFETCH(QString, answer);
+    std::string inOut = value.toStdString();
+    form->Lumetta1ParamClick(form->Lumetta1, href.toStdString(), inOut);
+    QCOMPARE(QString::fromStdString(inOut), answer);
+    QCOMPARE(form->StatusBar1->currentMessage(), QString());
+}
+
+void Form1Test::ContactDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("OK") << true << "Ada Lovelace";
+    QTest::newRow("OK with an emptied edit") << true << "";
+    QTest::newRow("Cancel") << false << "?";
+}
+
+// The dialog shows the current value, all of it selected; only OK takes
+// what was typed.
+void Form1Test::ContactDialog()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, answer);
+    InputDialogSeen seen;
+    AnswerNextInputDialog(accept ? answer : "Grace Hopper", accept ? Closing::Ok : Closing::Cancel, seen);
+    std::string value = "?";
+    form->Lumetta1ParamClick(form->Lumetta1, "contact", value);
+    QCOMPARE(seen.caption, QString("Prepare meeting"));
+    QCOMPARE(seen.prompt, QString("Contact"));
+    QCOMPARE(seen.shown, QString("?"));
+    QCOMPARE(seen.selected, QString("?"));
+    QCOMPARE(QString::fromStdString(value), answer);
+}
+
+void Form1Test::OffersValues_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<Values>("menu");
+    QTest::addColumn<Values>("list");
+    QTest::newRow("time") << "time" << Values{"every day", "every week", "every month", "every hour"} << Values{};
+    QTest::newRow("tosend") << "tosend" << Values{"email", "file", "fax", "package", "CD ROM"} << Values{};
+    QTest::newRow("os") << "os" << Values{} << kOsValues;
+    QTest::newRow("sw") << "sw" << Values{} << kSoftwareValues;
+    QTest::newRow("tool") << "tool" << Values{} << kSoftwareValues;
+    for (const char* href : {"backup", "send", "install", "contact", "Time"})
+        QTest::newRow(href) << href << Values{} << Values{};
+}
+
+// A parameter gets a menu, a list, or neither, never both; a pop-up is
+// asked for exactly when there are values.
+void Form1Test::OffersValues()
+{
+    QFETCH(QString, href);
+    QFETCH(Values, menu);
+    QFETCH(Values, list);
+    TStringList values;
+    bool doPopup = true;
+    form->Lumetta1ParamPopup(form->Lumetta1, href.toStdString(), values, doPopup);
+    QCOMPARE(values.Lines(), menu);
+    QCOMPARE(doPopup, !menu.empty());
+    values.Clear();
+    doPopup = true;
+    form->Lumetta1ParamList(form->Lumetta1, href.toStdString(), values, doPopup);
+    QCOMPARE(values.Lines(), list);
+    QCOMPARE(doPopup, !list.empty());
+}
+
+void Form1Test::HintTexts_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("hint");
+    // clang-format off
+    QTest::newRow("time") << "time" << "Set frequency of the backup";
+    QTest::newRow("tosend") << "tosend" << "Select item to send";
+    QTest::newRow("os") << "os" << "Select operating system";
+    for (const char* href : {"tool", "backup", "send", "sw", "install", "contact"})
+        QTest::newRow(href) << href << "";
+    // clang-format on
+}
+
+// The hint arrives holding the name; the show flag is the control's to keep.
+void Form1Test::HintTexts()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, hint);
+    for (bool show : {true, false}) {
+        std::string text = href.toStdString();
+        bool showHint = show;
+        form->Lumetta1ParamHint(form->Lumetta1, href.toStdString(), text, showHint);
+        QCOMPARE(QString::fromStdString(text), hint);
+        QCOMPARE(showHint, show);
+    }
+}
+
+void Form1Test::StatusBarReports()
+{
+    form->Lumetta1ParamEnter(form->Lumetta1, "time", "every day");
+    QCOMPARE(form->StatusBar1->currentMessage(), QString("time = every day"));
+    form->Lumetta1ParamExit(form->Lumetta1, "time", "every day");
+    QCOMPARE(form->StatusBar1->currentMessage(), QString());
+    form->Lumetta1ParamSelect(form->Lumetta1, "time", "every week");
+    QCOMPARE(form->StatusBar1->currentMessage(), QString("Last selection : every week"));
+    form->Lumetta1ParamEnter(form->Lumetta1, "contact", "");
+    QCOMPARE(form->StatusBar1->currentMessage(), QString("contact = "));
+}
+
+QTEST_MAIN(Form1Test)
+#include "Form1Test.moc"
