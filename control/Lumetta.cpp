@@ -2,6 +2,7 @@
 
 #include "Params.h"
 #include "QtCanvas.h"
+#include "TextUtils.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -269,13 +270,7 @@ void TLumetta::SetPictures(const ImageSource* pictures)
     update();
 }
 
-std::string TLumetta::GetDisplayText() const
-{
-    std::string text;
-    for (const std::string& line : htmlText_->Lines())
-        text += line;
-    return text;
-}
+std::string TLumetta::GetDisplayText() const { return JoinLines(htmlText_->Lines()); }
 
 void TLumetta::MarkupChanged() { update(); }
 

@@ -150,6 +150,14 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    return text;
+}
+
 std::string JoinLinesCrLf(const std::vector<std::string>& lines)
 {
     std::string text;

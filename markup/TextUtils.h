@@ -38,6 +38,8 @@ std::string UnwrapHashTags(std::string_view text);
 // A text as lines: each line ends at CR, LF or CR LF; a final line break does
 // not start another line, so "a\r\n\r\n" is the lines "a" and "".
 std::vector<std::string> SplitLines(std::string_view text);
+// The lines joined with nothing between them, the form markup is drawn in.
+std::string JoinLines(const std::vector<std::string>& lines);
 // The lines with a CR LF after each, the form parameters are read and written in.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 std::string ReplaceFirst(std::string_view text, std::string_view oldText, std::string_view newText);

@@ -1,5 +1,7 @@
 #include "StringList.h"
 
+#include "TextUtils.h"
+
 namespace lumetta {
 
 void TStringList::Add(std::string line)
@@ -27,31 +29,9 @@ void TStringList::SetLines(std::vector<std::string> lines)
     Changed();
 }
 
-std::string TStringList::Text() const
-{
-    std::string text;
-    for (const std::string& line : lines_)
-        text.append(line).append("\r\n");
-    return text;
-}
+std::string TStringList::Text() const { return JoinLinesCrLf(lines_); }
 
-void TStringList::SetText(std::string_view text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
-            ++start;
-    }
-    SetLines(std::move(lines));
-}
+void TStringList::SetText(std::string_view text) { SetLines(SplitLines(text)); }
 
 void TStringList::Changed()
 {

@@ -41,14 +41,6 @@ std::string ReadInput(const std::string& path)
     return text.str();
 }
 
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string markup;
-    for (const std::string& line : lines)
-        markup += line;
-    return markup;
-}
-
 int PrintValue(const std::vector<std::string>& lines, const std::string& name)
 {
     std::string value;
