@@ -103,35 +103,15 @@ void TLumetta::SetAutoSizing(bool value)
     update();
 }
 
-void TLumetta::SetBevelInner(TPanelBevel value)
-{
-    bevelInner_ = value;
-    update();
-}
+void TLumetta::SetBevelInner(TPanelBevel value) { StoreAndRepaint(bevelInner_, value); }
 
-void TLumetta::SetBevelOuter(TPanelBevel value)
-{
-    bevelOuter_ = value;
-    update();
-}
+void TLumetta::SetBevelOuter(TPanelBevel value) { StoreAndRepaint(bevelOuter_, value); }
 
-void TLumetta::SetBevelWidth(int value)
-{
-    bevelWidth_ = value;
-    update();
-}
+void TLumetta::SetBevelWidth(int value) { StoreAndRepaint(bevelWidth_, value); }
 
-void TLumetta::SetBorderWidth(int value)
-{
-    borderWidth_ = value;
-    update();
-}
+void TLumetta::SetBorderWidth(int value) { StoreAndRepaint(borderWidth_, value); }
 
-void TLumetta::SetBorderStyle(TBorderStyle value)
-{
-    borderStyle_ = value;
-    update();
-}
+void TLumetta::SetBorderStyle(TBorderStyle value) { StoreAndRepaint(borderStyle_, value); }
 
 // Without hover tracking every parameter is hover-styled, so the colours
 // are dropped rather than painted on every parameter.
@@ -145,17 +125,9 @@ void TLumetta::SetHover(bool value)
     update();
 }
 
-void TLumetta::SetHoverColor(TColor value)
-{
-    hoverColor_ = value;
-    update();
-}
+void TLumetta::SetHoverColor(TColor value) { StoreAndRepaint(hoverColor_, value); }
 
-void TLumetta::SetHoverFontColor(TColor value)
-{
-    hoverFontColor_ = value;
-    update();
-}
+void TLumetta::SetHoverFontColor(TColor value) { StoreAndRepaint(hoverFontColor_, value); }
 
 void TLumetta::SetHTMLText(const TStringList* list)
 {
@@ -210,43 +182,19 @@ void TLumetta::SetParamHint(bool value)
         SetShowHint(true);
 }
 
-void TLumetta::SetShadowColor(TColor value)
-{
-    shadowColor_ = value;
-    update();
-}
+void TLumetta::SetShadowColor(TColor value) { StoreAndRepaint(shadowColor_, value); }
 
-void TLumetta::SetShadowOffset(int value)
-{
-    shadowOffset_ = value;
-    update();
-}
+void TLumetta::SetShadowOffset(int value) { StoreAndRepaint(shadowOffset_, value); }
 
-void TLumetta::SetAlign(TAlign value)
-{
-    align_ = value;
-    update();
-}
+void TLumetta::SetAlign(TAlign value) { StoreAndRepaint(align_, value); }
 
-void TLumetta::SetFont(const lumetta::Font& value)
-{
-    font_ = value;
-    update();
-}
+void TLumetta::SetFont(const lumetta::Font& value) { StoreAndRepaint(font_, value); }
 
 void TLumetta::SetShowHint(bool value) { showHint_ = value; }
 
-void TLumetta::SetColor(TColor value)
-{
-    color_ = value;
-    update();
-}
+void TLumetta::SetColor(TColor value) { StoreAndRepaint(color_, value); }
 
-void TLumetta::SetTransparent(bool value)
-{
-    transparent_ = value;
-    update();
-}
+void TLumetta::SetTransparent(bool value) { StoreAndRepaint(transparent_, value); }
 
 void TLumetta::SetHint(std::string value) { hint_ = std::move(value); }
 

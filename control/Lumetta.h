@@ -178,6 +178,13 @@ private:
     QString HintText() const;
     void SetHintText(const QString& text);
 
+    // Every setter stores and repaints, even an unchanged value.
+    template <typename T> void StoreAndRepaint(T& field, const T& value)
+    {
+        field = value;
+        update();
+    }
+
     TRect ClientRect() const { return {0, 0, width(), height()}; }
     TRect FrameMargins(TRect r) const;
     void PaintBackground(Canvas& canvas) const;
