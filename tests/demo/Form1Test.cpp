@@ -3,8 +3,10 @@
 #include <QInputDialog>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace lumetta;
@@ -46,6 +48,54 @@ void AnswerNextInputDialog(const QString& typed, Closing closing, InputDialogSee
     poll->start(10);
 }
 
+// A control that opens its hit test to the tests.
+class HitTester : public TLumetta {
+public:
+    using TLumetta::HitTestParam;
+};
+
+// The centre of each parameter on a control, as a twin of it, set up the
+// same, hit-tests a grid finer than the smallest anchor.
+std::map<std::string, QPoint> ScanParams(const TLumetta& control)
+{
+    HitTester twin;
+    twin.resize(control.size());
+    twin.SetFont(control.Font());
+    twin.SetBevelOuter(control.BevelOuter());
+    twin.SetBorderStyle(control.BorderStyle());
+    twin.SetHTMLText(&control.HTMLText());
+    std::map<std::string, QPoint> centres;
+    for (int y = 0; y < twin.height(); y += 4) {
+        for (int x = 0; x < twin.width(); x += 3) {
+            TRect rect;
+            std::string hit;
+            twin.HitTestParam(x, y, rect, hit);
+            if (!hit.empty())
+                centres.try_emplace(hit, (rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+        }
+    }
+    return centres;
+}
+
+// Scans are kept per markup: the tests come back to the same text often.
+QPoint ParamPoint(const TLumetta& control, const std::string& name)
+{
+    static std::map<std::string, std::map<std::string, QPoint>> scans;
+    std::string markup;
+    for (const std::string& line : control.HTMLText().Lines())
+        markup += line;
+    auto [scan, isNew] = scans.try_emplace(markup);
+    if (isNew)
+        scan->second = ScanParams(control);
+    const auto found = scan->second.find(name);
+    if (found == scan->second.end())
+        qFatal("no parameter %s on the control", name.c_str());
+    return found->second;
+}
+
+// The to-do list ends well above the control's bottom edge.
+QPoint BlankPoint(const TLumetta& control) { return {control.width() - 10, control.height() - 10}; }
+
 } // namespace
 
 class Form1Test : public QObject {
@@ -75,6 +125,20 @@ private slots:
     void HintTexts();
     void StatusBarReports();
 
+    void HoverReportsEnterAndExit_data();
+    void HoverReportsEnterAndExit();
+    void LeavingTheControlExits();
+    void ClickTogglesYesNo_data();
+    void ClickTogglesYesNo();
+    void MenuChoice_data();
+    void MenuChoice();
+    void ListBoxChoice_data();
+    void ListBoxChoice();
+    void ContactByClick_data();
+    void ContactByClick();
+    void Hints_data();
+    void Hints();
+
 private:
     std::unique_ptr<TForm1> form;
 };
@@ -86,7 +150,13 @@ void Form1Test::init()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 }
 
-void Form1Test::cleanup() { form.reset(); }
+// A hint outlives the form it was shown for.
+void Form1Test::cleanup()
+{
+    form.reset();
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
 
 void Form1Test::Window()
 {
@@ -363,6 +433,178 @@ void Form1Test::StatusBarReports()
     QCOMPARE(form->StatusBar1->currentMessage(), QString("Last selection : every week"));
     form->Lumetta1ParamEnter(form->Lumetta1, "contact", "");
     QCOMPARE(form->StatusBar1->currentMessage(), QString("contact = "));
+}
+
+void Form1Test::HoverReportsEnterAndExit_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QString>("status");
+    // clang-format off
+    QTest::newRow("time") << "time" << "time = every day";
+    QTest::newRow("tool") << "tool" << "tool = Tessera";
+    QTest::newRow("backup, split over two lines") << "backup" << "backup = Yes";
+    QTest::newRow("tosend") << "tosend" << "tosend = email";
+    QTest::newRow("send") << "send" << "send = Yes";
+    QTest::newRow("os") << "os" << "os = Linux";
+    QTest::newRow("sw") << "sw" << "sw = Vantor";
+    QTest::newRow("install") << "install" << "install = Yes";
+    QTest::newRow("contact") << "contact" << "contact = ?";
+    // clang-format on
+}
+
+void Form1Test::HoverReportsEnterAndExit()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, status);
+    TLumetta* control = form->Lumetta1;
+    QTest::mouseMove(control, ParamPoint(*control, href.toStdString()));
+    QCOMPARE(form->StatusBar1->currentMessage(), status);
+    QTest::mouseMove(control, BlankPoint(*control));
+    QCOMPARE(form->StatusBar1->currentMessage(), QString());
+}
+
+void Form1Test::LeavingTheControlExits()
+{
+    QTest::mouseMove(form->Lumetta1, ParamPoint(*form->Lumetta1, "os"));
+    QCOMPARE(form->StatusBar1->currentMessage(), QString("os = Linux"));
+    QTest::mouseMove(form->GroupBox1, QPoint(5, 5));
+    QCOMPARE(form->StatusBar1->currentMessage(), QString());
+}
+
+void Form1Test::ClickTogglesYesNo_data()
+{
+    QTest::addColumn<QString>("href");
+    for (const char* href : {"backup", "send", "install"})
+        QTest::newRow(href) << href;
+}
+
+// The click itself reports nothing: the status bar keeps what the enter wrote.
+void Form1Test::ClickTogglesYesNo()
+{
+    QFETCH(QString, href);
+    const std::string name = href.toStdString();
+    TLumetta* control = form->Lumetta1;
+    for (const char* expected : {"No", "Yes", "No"}) {
+        const QPoint at = ParamPoint(*control, name);
+        QTest::mouseMove(control, at);
+        const QString status = form->StatusBar1->currentMessage();
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        QCOMPARE(control->GetParamValue(name), std::string(expected));
+        QCOMPARE(form->StatusBar1->currentMessage(), status);
+    }
+}
+
+void Form1Test::MenuChoice_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("time") << "time" << QStringList{"every day", "every week", "every month", "every hour"}
+                          << "every week";
+    QTest::newRow("tosend") << "tosend" << QStringList{"email", "file", "fax", "package", "CD ROM"} << "CD ROM";
+}
+
+// The choice reaches the status bar and the to-do list, where pointing at
+// the parameter now reports it; the list box stays closed.
+void Form1Test::MenuChoice()
+{
+    QFETCH(QString, href);
+    QFETCH(QStringList, items);
+    QFETCH(QString, choice);
+    TLumetta* control = form->Lumetta1;
+    QTest::mousePress(control, Qt::LeftButton, {}, ParamPoint(*control, href.toStdString()));
+    QMenu* menu = control->ValueMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!control->ValueListBox()->isVisible());
+    QStringList shown;
+    for (const QAction* item : menu->actions())
+        shown << item->text();
+    QCOMPARE(shown, items);
+    QAction* chosen = menu->actions().at(items.indexOf(choice));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(form->StatusBar1->currentMessage(), "Last selection : " + choice);
+    QCOMPARE(control->GetParamValue(href.toStdString()), choice.toStdString());
+    QTest::mouseMove(control, BlankPoint(*control));
+    QTest::mouseMove(control, ParamPoint(*control, href.toStdString()));
+    QCOMPARE(form->StatusBar1->currentMessage(), href + " = " + choice);
+}
+
+void Form1Test::ListBoxChoice_data()
+{
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<Values>("items");
+    QTest::addColumn<QString>("preselected");
+    QTest::addColumn<QString>("choice");
+    // clang-format off
+    QTest::newRow("sw") << "sw" << kSoftwareValues << "Vantor" << "Clearcode";
+    QTest::newRow("tool") << "tool" << kSoftwareValues << "Tessera" << "Quillmark";
+    QTest::newRow("os") << "os" << kOsValues << "Linux" << "Windows 2000";
+    // clang-format on
+}
+
+// The list opens on the current value; a click on another item chooses it.
+void Form1Test::ListBoxChoice()
+{
+    QFETCH(QString, href);
+    QFETCH(Values, items);
+    QFETCH(QString, preselected);
+    QFETCH(QString, choice);
+    TLumetta* control = form->Lumetta1;
+    QTest::mousePress(control, Qt::LeftButton, {}, ParamPoint(*control, href.toStdString()));
+    TPopupListBox* list = control->ValueListBox();
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(!control->ValueMenu()->isVisible());
+    Values shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown.push_back(list->item(row)->text().toStdString());
+    QCOMPARE(shown, items);
+    QCOMPARE(list->currentItem()->text(), preselected);
+    QListWidgetItem* chosen = list->findItems(choice, Qt::MatchExactly).first();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(chosen).center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(form->StatusBar1->currentMessage(), "Last selection : " + choice);
+    QCOMPARE(control->GetParamValue(href.toStdString()), choice.toStdString());
+}
+
+void Form1Test::ContactByClick_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("contact");
+    QTest::newRow("OK") << true << "Ada Lovelace";
+    QTest::newRow("Cancel") << false << "?";
+}
+
+void Form1Test::ContactByClick()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, contact);
+    TLumetta* control = form->Lumetta1;
+    InputDialogSeen seen;
+    AnswerNextInputDialog("Ada Lovelace", accept ? Closing::Ok : Closing::Cancel, seen);
+    QTest::mouseClick(control, Qt::LeftButton, {}, ParamPoint(*control, "contact"));
+    QCOMPARE(seen.caption, QString("Prepare meeting"));
+    QCOMPARE(control->GetParamValue("contact"), contact.toStdString());
+}
+
+void Form1Test::Hints_data() { HintTexts_data(); }
+
+// The hint request that follows a pause over a parameter.
+void Form1Test::Hints()
+{
+    QFETCH(QString, href);
+    QFETCH(QString, hint);
+    TLumetta* control = form->Lumetta1;
+    const QPoint at = ParamPoint(*control, href.toStdString());
+    QTest::mouseMove(control, at);
+    QHelpEvent request(QEvent::ToolTip, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &request);
+    if (hint.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+        return;
+    }
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
 }
 
 QTEST_MAIN(Form1Test)
