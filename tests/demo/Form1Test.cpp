@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <functional>
 #include <map>
 #include <memory>
 
