@@ -134,6 +134,7 @@ private slots:
     void ListBoxClick();
     void ListBoxHidesWhenClickedOutside();
     void StagesRunInOrder();
+    void WindowClosesWithTheListOpen();
 };
 
 void EditingTest::EnterAndExit()
@@ -498,6 +499,22 @@ void EditingTest::StagesRunInOrder()
     QCOMPARE(host.control->ValueListBox()->count(), 1);
     QTest::keyClick(host.control->ValueListBox(), Qt::Key_Escape);
     host.control->ValueMenu()->close();
+}
+
+// The list box belongs to the control, also while the window holds it.
+void EditingTest::WindowClosesWithTheListOpen()
+{
+    auto host = std::make_unique<DemoHost>();
+    OfferSoftware(*host->control);
+    host->Press("tool");
+    QTRY_VERIFY(host->control->ValueListBox()->isVisible());
+    host.reset();
+    auto hidden = std::make_unique<DemoHost>();
+    OfferSoftware(*hidden->control);
+    hidden->Press("tool");
+    QTRY_VERIFY(hidden->control->ValueListBox()->isVisible());
+    QTest::mouseClick(hidden->control->ValueListBox(), Qt::LeftButton, {}, QPoint(-20, -20));
+    hidden.reset();
 }
 
 QTEST_MAIN(EditingTest)
