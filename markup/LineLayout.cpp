@@ -2,8 +2,6 @@
 #include "Tags.h"
 #include "TextUtils.h"
 
-#include <array>
-
 namespace lumetta {
 
 namespace {
@@ -15,32 +13,6 @@ std::string_view CutRun(std::string_view markup)
     if (stop == std::string_view::npos)
         return markup;
     return markup.substr(0, markup[stop] == ' ' ? stop + 1 : stop);
-}
-
-// Decodes &lt; &gt; &amp; &quot; in any letter case, left to right; scanning
-// resumes after the inserted character, so "&amp;lt;" gives "&lt;".
-std::string DecodeEntities(std::string_view run)
-{
-    static constexpr std::array<std::pair<std::string_view, char>, 4> kEntities{
-        {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}}};
-    std::string text;
-    text.reserve(run.size());
-    for (std::size_t i = 0; i < run.size();) {
-        bool decoded = false;
-        if (run[i] == '&') {
-            for (const auto& [entity, c] : kEntities) {
-                if (StartsWithNoCase(run.substr(i), entity)) {
-                    text += c;
-                    i += entity.size();
-                    decoded = true;
-                    break;
-                }
-            }
-        }
-        if (!decoded)
-            text += run[i++];
-    }
-    return text;
 }
 
 void StartPass(LinePass& pass, const TRect& rect)

@@ -44,15 +44,20 @@ std::optional<FoundParam> LocateParam(std::string_view markup, std::string_view 
     }
 }
 
-std::string EscapeLessThan(std::string_view value)
+// The four characters that could end the value early, open a tag, or start a
+// name that a later lookup would find inside this value.
+std::string EncodeParamValue(std::string_view value)
 {
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
-        if (c == '<')
-            out += "&lt;";
-        else
-            out += c;
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c; break;
+        }
     }
     return out;
 }
@@ -76,7 +81,7 @@ bool ReplaceParamValue(std::string& markup, std::string_view name, std::string_v
     const std::size_t valueEnd = found->valueStart + found->valueLength;
     const std::string_view closer = std::string_view(markup).substr(valueEnd, 3);
     if (closer == "</A" || closer == "</a")
-        markup.replace(found->valueStart, found->valueLength, EscapeLessThan(newValue));
+        markup.replace(found->valueStart, found->valueLength, EncodeParamValue(newValue));
     return true;
 }
 

@@ -11,8 +11,10 @@ bool FindParamValue(std::string_view markup, std::string_view name, std::string&
 
 // Rewrites the value of the named parameter in markup. True when the
 // parameter was found, whether or not the text changed: only a value written
-// directly before its closing tag ("</A" or "</a") is rewritten. Every "<" of
-// newValue is written as "&lt;", so a value can never end early or add tags.
+// directly before its closing tag ("</A" or "</a") is rewritten. newValue's
+// "&", "<", ">" and '"' are written as entities, so a value can never end
+// early, add tags or pose as another parameter; DecodeEntities reads it back
+// exactly as written.
 bool ReplaceParamValue(std::string& markup, std::string_view name, std::string_view newValue);
 
 } // namespace lumetta

@@ -3,6 +3,7 @@
 #include "WorkingMarkup.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace lumetta {
@@ -175,6 +176,31 @@ std::string ReplaceFirst(std::string_view text, std::string_view oldText, std::s
     out += newText;
     out += text.substr(static_cast<std::size_t>(p - 1) + oldText.size());
     return out;
+}
+
+// Scanning resumes after the inserted character, so "&amp;lt;" gives "&lt;".
+std::string DecodeEntities(std::string_view text)
+{
+    static constexpr std::array<std::pair<std::string_view, char>, 4> kEntities{
+        {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}}};
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool matched = false;
+        if (text[i] == '&') {
+            for (const auto& [entity, c] : kEntities) {
+                if (StartsWithNoCase(text.substr(i), entity)) {
+                    decoded += c;
+                    i += entity.size();
+                    matched = true;
+                    break;
+                }
+            }
+        }
+        if (!matched)
+            decoded += text[i++];
+    }
+    return decoded;
 }
 
 } // namespace lumetta

@@ -35,6 +35,10 @@ std::int32_t ParseIntOrZero(std::string_view text);
 
 std::string UnwrapHashTags(std::string_view text);
 
+// The text as drawn: &lt; &gt; &amp; &quot; (letters in any case) become the
+// characters they stand for; any other "&" stays as written.
+std::string DecodeEntities(std::string_view text);
+
 // A text as lines: each line ends at CR, LF or CR LF; a final line break does
 // not start another line, so "a\r\n\r\n" is the lines "a" and "".
 std::vector<std::string> SplitLines(std::string_view text);

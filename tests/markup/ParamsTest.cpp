@@ -1,4 +1,5 @@
 #include "Params.h"
+#include "TextUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,8 @@ TEST(Params, Replace)
         {"<A href=\"x\">v<B></B></A><A href=\"y\">v</A>", "x", "w", true,
          "<A href=\"x\">v<B></B></A><A href=\"y\">v</A>"},
         {"<A href=\"x\">v</A>", "y", "w", false, "<A href=\"x\">v</A>"},
-        {"<A href=\"x\">v</A>", "x", "a<B>b", true, "<A href=\"x\">a&lt;B>b</A>"},
+        {"<A href=\"x\">v</A>", "x", "a<B>b", true, "<A href=\"x\">a&lt;B&gt;b</A>"},
+        {"<A href=\"x\">v</A>", "x", "&lt; \"q\"", true, "<A href=\"x\">&amp;lt; &quot;q&quot;</A>"},
     };
     for (const Case& c : cases) {
         std::string markup = c.markup;
@@ -87,8 +89,25 @@ TEST(Params, ValueWithLessThanStaysReadableAndRewritable)
 {
     std::string markup = "<A href=\"x\">1</A> <A href=\"y\">2</A>";
     ASSERT_TRUE(ReplaceParamValue(markup, "x", "a</A><B>b"));
-    EXPECT_EQ(Find(markup, "x"), "a&lt;/A>&lt;B>b");
+    EXPECT_EQ(Find(markup, "x"), "a&lt;/A&gt;&lt;B&gt;b");
     EXPECT_EQ(Find(markup, "y"), "2");
     ASSERT_TRUE(ReplaceParamValue(markup, "x", "z"));
     EXPECT_EQ(markup, "<A href=\"x\">z</A> <A href=\"y\">2</A>");
+}
+
+// A written value reads back exactly, and never poses as another parameter,
+// before or after it.
+TEST(Params, WrittenValueRoundTripsAndStaysInsideItsAnchor)
+{
+    const char* values[] = {"BeOS <5>", "x href=\"y\">evil", "a&amp;b", "&LT;", "\"\"", "</A><A href=\"y\">"};
+    for (const char* value : values) {
+        std::string markup = "<A href=\"w\">1</A> <A href=\"x\">2</A> <A href=\"y\">3</A>";
+        ASSERT_TRUE(ReplaceParamValue(markup, "x", value));
+        EXPECT_EQ(DecodeEntities(*Find(markup, "x")), value) << value;
+        EXPECT_EQ(Find(markup, "w"), "1") << value;
+        EXPECT_EQ(Find(markup, "y"), "3") << value;
+        ASSERT_TRUE(ReplaceParamValue(markup, "y", "NEW"));
+        EXPECT_EQ(DecodeEntities(*Find(markup, "x")), value) << value;
+        EXPECT_EQ(Find(markup, "y"), "NEW") << value;
+    }
 }
