@@ -22,7 +22,7 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     }
     ++st.Out.AnchorCount;
     if (GetsHoverStyling(st)) {
-        canvas.font.Add(fsUnderline);
+        ChangeFont(pass).Add(fsUnderline);
         if (args.HoverColor != clNone) {
             st.SavedAnchorBrush = canvas.brushColor;
             canvas.brushColor = args.HoverColor;
@@ -34,7 +34,7 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     }
     const bool hoverFontWins = args.HoverFontColor != clNone && args.HoverIndex == st.Out.AnchorCount && args.Hover;
     if (!args.NoColors && !hoverFontWins)
-        canvas.font.Color = args.ParamColor;
+        ChangeFont(pass).Color = args.ParamColor;
     st.CurrentHref = std::string(AttributeValue(TagText(markup, 3), "href", 4));
     st.InAnchor = true;
     st.HitRect.Left = pass.PassRect.Left + st.Pen;
@@ -47,14 +47,14 @@ void CloseAnchor(std::string_view, LinePass& pass)
     const MarkupArgs& args = st.Args;
     Canvas& canvas = pass.canvas;
     if (GetsHoverStyling(st)) {
-        canvas.font.Remove(fsUnderline);
+        ChangeFont(pass).Remove(fsUnderline);
         if (args.HoverColor != clNone)
             canvas.brushColor = st.SavedAnchorBrush;
         if (args.HoverFontColor != clNone)
             canvas.font.Color = st.SavedAnchorFontColor;
     }
     if (!args.NoColors)
-        canvas.font.Color = st.BaseFont.Color;
+        ChangeFont(pass).Color = st.BaseFont.Color;
     st.InAnchor = false;
     if (st.HitPending && pass.TestsHits()) {
         st.HitRect.Right = pass.PassRect.Left + st.Pen;

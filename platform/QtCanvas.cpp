@@ -95,8 +95,7 @@ QFont QtCanvas::ToQFont(const Font& font)
 // fonts on every paint and mouse move, so fonts and the widths of their runs
 // are kept for the whole program (on the one user-interface thread).
 struct QtCanvas::MeasuredFont {
-    explicit MeasuredFont(const Font& font)
-        : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
+    explicit MeasuredFont(const Font& font) : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
     {
         undecorated.setUnderline(false);
         undecorated.setStrikeOut(false);
@@ -105,8 +104,8 @@ struct QtCanvas::MeasuredFont {
     QFont qfont;
     QFont undecorated; // runs draw their decorations themselves
     QFontMetrics metrics;
-    std::unordered_map<std::string, int> widths;         // of runs, tabs expanded
-    std::unordered_map<std::string, int> extentWidths;   // of texts, tabs as spaces
+    std::unordered_map<std::string, int> widths;       // of runs, tabs expanded
+    std::unordered_map<std::string, int> extentWidths; // of texts, tabs as spaces
 };
 
 namespace {
@@ -234,6 +233,8 @@ void QtCanvas::DrawChar(std::string_view ch, const TRect& rect)
     const QString decoded = Decode(ch);
     painter_->save();
     painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
+    if (brushColor != clNone)
+        painter_->fillRect(QRect(rect.Left, rect.Top, CachedWidth(ch, false), Metrics().height()), Resolve(brushColor));
     painter_->setFont(CurrentQFont());
     painter_->setPen(Resolve(font.Color));
     painter_->drawText(QPoint(rect.Left, rect.Top + Metrics().ascent()), decoded);

@@ -62,6 +62,8 @@ private slots:
     void RunBackgroundOnlyWithBrush_data();
     void RunBackgroundOnlyWithBrush();
     void RunIsClippedToItsRectangle();
+    void CharBackgroundOnlyWithBrush_data();
+    void CharBackgroundOnlyWithBrush();
     void UnderlineRunsUnderSpaces();
     void PushedClipsIntersect();
     void RectangleOutlineLiesInside();
@@ -170,6 +172,28 @@ void QtCanvasTest::RunBackgroundOnlyWithBrush()
     QCOMPARE(image.pixel(3, cellTop - 1), kWhite);
     QCOMPARE(image.pixel(3, 25), kWhite);
     QCOMPARE(image.pixel(1, 24), kWhite);
+}
+
+void QtCanvasTest::CharBackgroundOnlyWithBrush_data() { RunBackgroundOnlyWithBrush_data(); }
+
+// A bullet's cell is filled like a run's, from the rectangle's top-left.
+void QtCanvasTest::CharBackgroundOnlyWithBrush()
+{
+    QFETCH(int, brush);
+    QFETCH(QRgb, expected);
+    const QImage image = Drawn(60, 30, [&](QtCanvas& canvas) {
+        canvas.font = SansFont(12);
+        canvas.brushColor = brush;
+        canvas.DrawChar(" ", {2, 3, 60, 30});
+    });
+    QtCanvas measuring(nullptr);
+    measuring.font = SansFont(12);
+    const TSize cell = measuring.TextExtent(" ");
+    QCOMPARE(image.pixel(2, 3), expected);
+    QCOMPARE(image.pixel(2 + cell.cx - 1, 3 + cell.cy - 1), expected);
+    QCOMPARE(image.pixel(2 + cell.cx, 3), kWhite);
+    QCOMPARE(image.pixel(2, 3 + cell.cy), kWhite);
+    QCOMPARE(image.pixel(1, 3), kWhite);
 }
 
 void QtCanvasTest::RunIsClippedToItsRectangle()
