@@ -37,7 +37,7 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
         ChangeFont(pass).Color = args.ParamColor;
     st.CurrentHref = std::string(AttributeValue(TagText(markup, 3), "href", 4));
     st.InAnchor = true;
-    st.HitRect.Left = pass.PassRect.Left + st.Pen;
+    st.HitRect.Left = SatAdd(pass.PassRect.Left, st.Pen);
     st.HitRect.Top = pass.PassRect.Top;
 }
 
@@ -57,7 +57,7 @@ void CloseAnchor(std::string_view, LinePass& pass)
         ChangeFont(pass).Color = st.BaseFont.Color;
     st.InAnchor = false;
     if (st.HitPending && pass.TestsHits()) {
-        st.HitRect.Right = pass.PassRect.Left + st.Pen;
+        st.HitRect.Right = SatAdd(pass.PassRect.Left, st.Pen);
         st.HitRect.Bottom = pass.PassRect.Bottom;
         if (st.HitRect.Top != pass.PassRect.Top) { // the anchor began on an earlier line
             st.HitRect.Left = pass.PassRect.Left;
@@ -69,8 +69,8 @@ void CloseAnchor(std::string_view, LinePass& pass)
     }
     if (args.FocusIndex == st.Out.AnchorCount - 1) {
         st.FocusRect.Right = pass.RunRect.Left;
-        st.FocusRect.Bottom = pass.RunRect.Bottom - st.BaselineOffset;
-        st.FocusRect.Top = st.FocusRect.Bottom - canvas.TextHeight("gh");
+        st.FocusRect.Bottom = SatSub(pass.RunRect.Bottom, st.BaselineOffset);
+        st.FocusRect.Top = SatSub(st.FocusRect.Bottom, canvas.TextHeight("gh"));
         st.FocusRect = Inflated(st.FocusRect, 1, 0);
         if (pass.Draws())
             canvas.FocusRect(st.FocusRect);

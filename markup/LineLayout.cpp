@@ -47,15 +47,16 @@ void MeasureRun(LinePass& pass, const std::string& text)
     MarkupRenderState& st = pass.state;
     const TSize size = pass.canvas.MeasureRun(text);
     pass.RunRect = pass.PassRect;
-    pass.RunRect.Right = pass.RunRect.Left + size.cx;
-    pass.RunRect.Bottom = pass.RunRect.Top + size.cy;
+    pass.RunRect.Right = SatAdd(pass.RunRect.Left, size.cx);
+    pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, size.cy);
     const int w = size.cx;
-    st.Pen += w;
+    st.Pen = SatAdd(st.Pen, w);
     if (!st.InAnchor || !pass.TestsHits())
         return;
     const int hitX = st.Args.HitX;
     const int hitY = st.Args.HitY;
-    if (pass.PassRect.Left + st.Pen - w <= hitX && hitX <= pass.PassRect.Left + st.Pen) {
+    const int runEnd = SatAdd(pass.PassRect.Left, st.Pen);
+    if (runEnd - w <= hitX && hitX <= runEnd) {
         st.LineHit = true;
         if (pass.RunRect.Top < hitY && hitY < pass.RunRect.Bottom) {
             st.Out.HitName = st.CurrentHref;
@@ -82,7 +83,7 @@ void DrawRun(LinePass& pass, const std::string& text)
     }
     canvas.DrawRun(text, run);
     const TSize size = canvas.MeasureRun(text);
-    run.Left += size.cx; // the next run starts where this one ended
+    run.Left = SatAdd(run.Left, size.cx); // the next run starts where this one ended
     if (st.InAnchor && st.Out.AnchorCount - 1 == st.Args.FocusIndex)
         st.Out.FocusName = st.CurrentHref;
     run.Right = pass.PassRect.Right;

@@ -54,7 +54,7 @@ void SelectRotatedFont(Canvas& canvas, int angle, MarkupRenderState& state)
     // One slot deep: a second R first goes back to the unrotated font.
     RestoreRotatedFont(canvas, state);
     state.UnrotatedFont = canvas.font;
-    canvas.font.Orientation = angle * 10;
+    canvas.font.Orientation = angle % 360 * 10;
 }
 
 void RestoreRotatedFont(Canvas& canvas, MarkupRenderState& state)

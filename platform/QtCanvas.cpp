@@ -19,12 +19,15 @@ namespace {
 // Fonts are sized for 96 pixels per inch, the resolution the markup's point
 // sizes are written for; pixel sizes keep measuring the same on every device.
 // A size of 0 or less asks for the default height, 9 points.
+// Qt's font metrics wrap to negative heights from about 17,600 pixels on, so
+// the largest sizes (16384 points is 21,845 pixels) all draw at 16384 pixels.
 int PixelSize(const Font& font)
 {
+    constexpr int kMaxPixels = 16384;
     if (font.PixelHeight > 0)
-        return font.PixelHeight;
-    const int points = font.Size > 0 ? font.Size : 9;
-    return std::max(1, (points * 96 + 36) / 72);
+        return std::min(font.PixelHeight, kMaxPixels);
+    const int points = font.Size > 0 ? std::min(font.Size, Font::kMaxPoints) : 9;
+    return std::clamp((points * 96 + 36) / 72, 1, kMaxPixels);
 }
 
 // Everything but the colour decides the glyphs and their metrics.

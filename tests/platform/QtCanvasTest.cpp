@@ -55,6 +55,7 @@ class QtCanvasTest : public QObject {
 private slots:
     void WiderTextMeasuresWider();
     void BoldMeasuresAtLeastAsWide();
+    void HugeSizesAreClamped();
     void TabsExpandToEightCharacterStops();
     void RunHeightIncludesExternalLeading();
     void MeasuringWithoutPainterMatchesPainter_data();
@@ -91,6 +92,24 @@ void QtCanvasTest::BoldMeasuresAtLeastAsWide()
     const int regular = canvas.TextWidth("Todo list");
     canvas.font.Add(fsBold);
     QVERIFY(canvas.TextWidth("Todo list") >= regular);
+}
+
+// The largest sizes draw at the largest size Qt measures right, never as a
+// 1-pixel font.
+void QtCanvasTest::HugeSizesAreClamped()
+{
+    QtCanvas canvas(nullptr);
+    canvas.font.PixelHeight = 16384;
+    const int largest = canvas.TextHeight("x");
+    QVERIFY(largest >= 16384);
+    canvas.font.PixelHeight = 0;
+    canvas.font.Size = 16384;
+    QCOMPARE(canvas.TextHeight("x"), largest);
+    canvas.font.Size = 30000000;
+    QCOMPARE(canvas.TextHeight("x"), largest);
+    canvas.font.Size = 0;
+    canvas.font.PixelHeight = 2000000000;
+    QCOMPARE(canvas.TextHeight("x"), largest);
 }
 
 void QtCanvasTest::TabsExpandToEightCharacterStops()
