@@ -93,7 +93,7 @@ void DrawRun(LinePass& pass, const std::string& text)
 
 // A run is accepted while the pen is left of the line's end, and always when
 // it is at least as wide as the line; a rejected run starts the next line.
-void FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text)
+bool FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text)
 {
     MarkupRenderState& st = pass.state;
     const int lineWidth = pass.PassRect.Width();
@@ -105,15 +105,33 @@ void FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const s
             st.Out.PlainText += text;
         }
         markup.Consume(run.size());
-    } else {
-        pass.LineEnded = true;
-        st.Pen -= runWidth;
+        return true;
     }
+    pass.LineEnded = true;
+    st.Pen -= runWidth;
+    return false;
 }
+
+// What a run adds to the line's height, kept back when the run goes to the
+// next line.
+struct LineGrowth {
+    int LineHeight;
+    int SubOffset;
+    int SupOffset;
+
+    static LineGrowth Of(const MarkupRenderState& st) { return {st.LineHeight, st.SubOffset, st.SupOffset}; }
+    void Restore(MarkupRenderState& st) const
+    {
+        st.LineHeight = LineHeight;
+        st.SubOffset = SubOffset;
+        st.SupOffset = SupOffset;
+    }
+};
 
 void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
 {
     const std::string text = DecodeEntities(run);
+    const LineGrowth before = LineGrowth::Of(pass.state);
     GrowLineForRun(pass, text);
     if (!pass.state.HiddenOn) {
         if (pass.Measuring())
@@ -121,7 +139,8 @@ void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
         else
             DrawRun(pass, text);
     }
-    FitRun(pass, markup, run, text);
+    if (!FitRun(pass, markup, run, text))
+        before.Restore(pass.state);
 }
 
 // Runs the tag's handler, then consumes the tag up to its ">"; a tag without

@@ -285,3 +285,34 @@ TEST(Layout, SecondPassStartsFromTheLinesOwnState)
                                     "text \" \" (7,14,200,28) Sans 9 - color=000000 brush=none",
                                     "text \"d\" (13,14,200,28) Sans 9 - color=000000 brush=none"}));
 }
+
+// A run that goes on to the next line leaves the line's height as it was:
+// the line is drawn as tall as it is measured, and its text in its own band.
+TEST(Layout, RunPushedToTheNextLineDoesNotGrowTheLine)
+{
+    struct Case {
+        const char* markup;
+        Lines ops;
+        int totalHeight;
+    };
+    const Case cases[] = {
+        {"aaaa <FONT size=\"18\">bbbb</FONT>",
+         {"text \"aaaa \" (1,0,60,14) Sans 9 - color=000000 brush=none",
+          "text \"bbbb\" (1,14,60,42) Sans 18 - color=000000 brush=none"},
+         42},
+        // Nor does it lower the line for subscript (SUB ends with the line).
+        {"aaaa <SUB>bbbbbbbb",
+         {"text \"aaaa \" (1,0,60,14) Sans 9 - color=000000 brush=none",
+          "text \"bbbbbbbb\" (1,14,60,28) Sans 9 - color=000000 brush=none"},
+         28},
+    };
+    const TRect bounds{0, 0, 60, 100};
+    for (const Case& c : cases) {
+        const Layout drawn = RunLayout(c.markup, bounds);
+        EXPECT_EQ(drawn.Lines(), c.ops) << c.markup;
+        EXPECT_EQ(drawn.out.TotalHeight, c.totalHeight) << c.markup;
+        MarkupArgs measure;
+        measure.MeasureOnly = true;
+        EXPECT_EQ(RunLayout(c.markup, bounds, measure).out.TotalHeight, c.totalHeight) << c.markup;
+    }
+}
