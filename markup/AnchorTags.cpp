@@ -55,6 +55,7 @@ void CloseAnchor(std::string_view, LinePass& pass)
     }
     if (!args.NoColors)
         ChangeFont(pass).Color = st.BaseFont.Color;
+    const bool closesAnAnchor = st.InAnchor; // a stray closer frames nothing
     st.InAnchor = false;
     if (st.HitPending && pass.TestsHits()) {
         st.HitRect.Right = SatAdd(pass.PassRect.Left, st.Pen);
@@ -67,7 +68,7 @@ void CloseAnchor(std::string_view, LinePass& pass)
         st.Out.HitIndex = st.Out.AnchorCount;
         st.HitPending = false;
     }
-    if (args.FocusIndex == st.Out.AnchorCount - 1) {
+    if (closesAnAnchor && args.FocusIndex == st.Out.AnchorCount - 1) {
         st.FocusRect.Right = pass.RunRect.Left;
         st.FocusRect.Bottom = SatSub(pass.RunRect.Bottom, st.BaselineOffset);
         st.FocusRect.Top = SatSub(st.FocusRect.Bottom, canvas.TextHeight("gh"));

@@ -264,6 +264,13 @@ TEST(Layout, FocusRectangleFramesTheFocusedAnchor)
     const Layout l = RunLayout("<A href=\"a\">1</A> <A href=\"b\">22</A>", kWide, args);
     EXPECT_EQ(l.out.FocusName, "b");
     EXPECT_EQ(l.Lines({OpKind::FocusRect}), (Lines{"focus (12,0,26,14)"}));
+
+    // A closer without an open anchor frames nothing, with or without focus.
+    for (const int focus : {-1, 0}) {
+        args.FocusIndex = focus;
+        const Lines frames = RunLayout("ab</A>cd<A href=\"a\">1</A></A>", kWide, args).Lines({OpKind::FocusRect});
+        EXPECT_EQ(frames.size(), focus == 0 ? 1u : 0u) << focus;
+    }
 }
 
 TEST(Layout, SecondPassStartsFromTheLinesOwnState)
