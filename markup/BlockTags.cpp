@@ -156,6 +156,7 @@ void Body(std::string_view markup, LinePass& pass)
         if (colour.Found)
             canvas.brushColor = colour.Colour;
         st.SavedFontBrush = canvas.brushColor;
+        st.FontBrushSaved = true;
         FillWithBrush(pass, st.Bounds);
         canvas.penColor = st.SavedPenColor;
     }

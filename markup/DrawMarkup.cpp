@@ -33,6 +33,7 @@ struct LineStart {
     TColor SavedAnchorBrush;
     TColor SavedAnchorFontColor;
     TColor SavedFontBrush;
+    bool FontBrushSaved;
     TColor SavedParaBrush;
     TColor SavedPenColor;
     std::optional<Font> UnrotatedFont;
@@ -40,7 +41,7 @@ struct LineStart {
     static LineStart Save(const MarkupRenderState& st, const Canvas& canvas)
     {
         return {st.ShadowOn,       st.HiddenOn,       canvas.brushColor, st.SavedAnchorBrush, st.SavedAnchorFontColor,
-                st.SavedFontBrush, st.SavedParaBrush, st.SavedPenColor,  st.UnrotatedFont};
+                st.SavedFontBrush, st.FontBrushSaved, st.SavedParaBrush, st.SavedPenColor,  st.UnrotatedFont};
     }
 
     void Restore(MarkupRenderState& st, Canvas& canvas) const
@@ -53,6 +54,7 @@ struct LineStart {
         st.SavedAnchorBrush = SavedAnchorBrush;
         st.SavedAnchorFontColor = SavedAnchorFontColor;
         st.SavedFontBrush = SavedFontBrush;
+        st.FontBrushSaved = FontBrushSaved;
         st.SavedParaBrush = SavedParaBrush;
         st.SavedPenColor = SavedPenColor;
         st.UnrotatedFont = UnrotatedFont;

@@ -34,6 +34,7 @@ struct MarkupRenderState {
     TColor SavedAnchorBrush = clNone;
     TColor SavedAnchorFontColor = clNone;
     TColor SavedFontBrush = clNone;
+    bool FontBrushSaved = false; // a FONT or BODY bgcolor since the last FONT closer
     TColor SavedParaBrush = clNone;
     TColor SavedPenColor = clBlack;
     bool ParaFill = false;
