@@ -191,7 +191,10 @@ void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRol
         const std::string_view run = CutRun(markup.Rest());
         if (!run.empty())
             TextRun(pass, markup, run);
-        markup.UnwrapHashTags();
+        // The second pass gets the line as the first pass consumed it, already
+        // unwrapped: unwrapping it again would turn a swallowed tag into text.
+        if (pass.FirstPass())
+            markup.UnwrapHashTags();
         if (pass.LineEnded || !markup.StartsWith('<'))
             continue;
         Tag(pass, markup);

@@ -95,9 +95,19 @@ TEST(Layout, EntitiesAndUnknownTags)
         {"ab <B cd", "ab "},      // a tag without ">" swallows the rest
         {"x<unknown y>z", "xz"},
         {"<#FF0000> b", "#FF0000 b"},
+        // Unwrapping makes a new "<#" tag, which is swallowed, not unwrapped again.
+        {"<<#a>b>c", "c"},
+        {"x<<#<#a>>b>c", "xb>c"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RunLayout(c.markup, kWide).out.PlainText, c.plain) << c.markup;
+    for (const Case& c : cases) {
+        const Layout l = RunLayout(c.markup, kWide);
+        EXPECT_EQ(l.out.PlainText, c.plain) << c.markup;
+        // The drawing pass draws exactly what the measuring pass accepted.
+        std::string drawn;
+        for (const DrawOp& op : l.ops)
+            drawn += op.Text;
+        EXPECT_EQ(drawn, c.plain) << c.markup;
+    }
 }
 
 TEST(Layout, AnchorIsUnderlinedInParamColorAndHitTested)
