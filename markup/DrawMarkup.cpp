@@ -41,7 +41,7 @@ struct LineStart {
     static LineStart Save(const MarkupRenderState& st, const Canvas& canvas)
     {
         return {st.ShadowOn,       st.HiddenOn,       canvas.brushColor, st.SavedAnchorBrush, st.SavedAnchorFontColor,
-                st.SavedFontBrush, st.FontBrushSaved, st.SavedParaBrush, st.SavedPenColor,  st.UnrotatedFont};
+                st.SavedFontBrush, st.FontBrushSaved, st.SavedParaBrush, st.SavedPenColor,    st.UnrotatedFont};
     }
 
     void Restore(MarkupRenderState& st, Canvas& canvas) const
@@ -98,12 +98,8 @@ void SecondPass(Canvas& canvas, const std::string& lineText, const LineStart& li
                      hitTest ? PassRole::HitTest : PassRole::Draw, st);
     st.DrawAnchorCount = st.Out.AnchorCount;
     st.DrawListLevel = st.ListLevel;
-    if (st.LineHit) {
-        const int bottom = SatSub(st.DrawRect.Bottom, st.BaselineOffset);
-        const int h = canvas.TextHeight("gh");
-        if (SatSub(bottom, h) < st.Args.HitY && st.Args.HitY < bottom)
-            st.Result = true;
-    }
+    if (st.LineHit)
+        st.Result = true;
     st.DrawFont = canvas.font;
 }
 

@@ -134,17 +134,18 @@ void FileImage(LinePass& pass, std::string_view src, int width, int height)
     }
 }
 
-// Tested against the unscaled width, and in a measuring pass against the
-// height of the last run measured on the line.
+// Hot over the rectangle the image is drawn in, from the line's top, with
+// the size it is drawn at.
 void HitTestImage(LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
     if (!st.InAnchor || !pass.TestsHits())
         return;
     const int left = SatAdd(pass.PassRect.Left, st.Pen);
+    const int top = pass.PassRect.Top;
     const int x = st.Args.HitX;
     const int y = st.Args.HitY;
-    if (left < x && x < SatAdd(left, st.ImageWidth) && pass.RunRect.Top < y && y < pass.RunRect.Bottom) {
+    if (left < x && x < SatAdd(left, st.ImageWidth) && top < y && y < SatAdd(top, st.ImageHeight)) {
         st.LineHit = true;
         st.Out.HitName = st.CurrentHref;
         st.HitPending = true;
@@ -207,9 +208,9 @@ void Image(std::string_view markup, LinePass& pass)
         ResourceImage(pass, src);
     if (TakeScheme(src, "file://"))
         FileImage(pass, src, a.Width, a.Height);
-    HitTestImage(pass);
     if (st.Args.ScaleImages)
         SetImageSize(st, ScaledSize(st.ImageWidth, st.Args.Scale), ScaledSize(st.ImageHeight, st.Args.Scale));
+    HitTestImage(pass);
     FitImage(pass);
     AlignText(pass, a.Tag);
 }

@@ -42,6 +42,30 @@ void GrowLineForRun(LinePass& pass, const std::string& text)
         st.LineHeight = h;
 }
 
+// Where the drawing pass puts the bottom of a run's cell: on the line's
+// bottom, lowered for subscript, raised for superscript and the baseline.
+int DrawnRunBottom(const LinePass& pass, int lineBottom)
+{
+    const MarkupRenderState& st = pass.state;
+    int bottom = lineBottom;
+    if (st.SupOn)
+        bottom = SatSub(bottom, st.SupOffset);
+    if (st.SubOn)
+        bottom = SatAdd(bottom, st.SubOffset);
+    return SatSub(bottom, st.BaselineOffset);
+}
+
+// The band in which a run is hot. At the line's aligned place it is the cell
+// the run is drawn in; the drawing mode's measuring pass, which does not know
+// the line's height yet, takes the run as measured from the line's top.
+std::pair<int, int> HotBand(LinePass& pass, const std::string& text)
+{
+    if (pass.role != PassRole::HitTest)
+        return {pass.RunRect.Top, pass.RunRect.Bottom};
+    const int bottom = DrawnRunBottom(pass, pass.PassRect.Bottom);
+    return {std::max(pass.PassRect.Top, SatSub(bottom, pass.canvas.TextHeight(text))), bottom};
+}
+
 void MeasureRun(LinePass& pass, const std::string& text)
 {
     MarkupRenderState& st = pass.state;
@@ -56,12 +80,13 @@ void MeasureRun(LinePass& pass, const std::string& text)
     const int hitX = st.Args.HitX;
     const int hitY = st.Args.HitY;
     const int runEnd = SatAdd(pass.PassRect.Left, st.Pen);
-    if (runEnd - w <= hitX && hitX <= runEnd) {
+    if (runEnd - w > hitX || hitX > runEnd)
+        return;
+    const auto [top, bottom] = HotBand(pass, text);
+    if (top < hitY && hitY < bottom) {
         st.LineHit = true;
-        if (pass.RunRect.Top < hitY && hitY < pass.RunRect.Bottom) {
-            st.Out.HitName = st.CurrentHref;
-            st.HitPending = true;
-        }
+        st.Out.HitName = st.CurrentHref;
+        st.HitPending = true;
     }
 }
 
@@ -70,11 +95,7 @@ void DrawRun(LinePass& pass, const std::string& text)
     MarkupRenderState& st = pass.state;
     Canvas& canvas = pass.canvas;
     TRect& run = pass.RunRect;
-    if (st.SupOn)
-        run.Bottom -= st.SupOffset;
-    if (st.SubOn)
-        run.Bottom += st.SubOffset;
-    run.Bottom -= st.BaselineOffset;
+    run.Bottom = DrawnRunBottom(pass, run.Bottom);
     if (st.ShadowOn) {
         const TColor colour = canvas.font.Color;
         canvas.font.Color = st.Args.ShadowColor;

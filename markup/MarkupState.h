@@ -18,9 +18,7 @@ enum LineAlignment : std::uint8_t { laLeft = 0, laRight = 1, laCenter = 2 };
 // The state of one DrawMarkup call, shared by the driver, the line renderer
 // and the tag handlers.
 struct MarkupRenderState {
-    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds)
-    {
-    }
+    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds) {}
 
     const MarkupArgs& Args;
     MarkupResult& Out; // also holds AnchorCount, the measuring pass's anchor counter

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lumetta;
 using namespace lumetta::test;
 using Lines = std::vector<std::string>;
@@ -67,20 +69,19 @@ TEST_P(WrapTest, LinesBreakByWidth)
     EXPECT_EQ(l.out.TotalHeight, 14 * static_cast<int>(c.plainLines.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WrapTest,
-    testing::Values(
-        // The reported width leaves out the last run's trailing space.
-        WrapCase{"wraps", "aaa bbb ccc", 50, {"aaa bbb ", "ccc"}, 42},
-        // A run ending exactly at the right edge starts the next line.
-        WrapCase{"exactEdge", "aaa bbb ccc", 49, {"aaa ", "bbb ccc"}, 42},
-        // A word wider than the line stays after what precedes it.
-        WrapCase{"wideWord", "a xxxxxxxxxxxx b", 49, {"a xxxxxxxxxxxx ", "b"}, 84},
-        // A run alone on its line and as wide as the line stays.
-        WrapCase{"aloneAsWide", "xxxxxxxx y", 49, {"xxxxxxxx ", "y"}, 48},
-        WrapCase{"threeSpaces", "a   b", 200, {"a   b"}, 30},
-        WrapCase{"lineBreaks", "a<BR>b<br>", 200, {"a", "b"}, 6}),
-    [](const testing::TestParamInfo<WrapCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
+                         testing::Values(
+                             // The reported width leaves out the last run's trailing space.
+                             WrapCase{"wraps", "aaa bbb ccc", 50, {"aaa bbb ", "ccc"}, 42},
+                             // A run ending exactly at the right edge starts the next line.
+                             WrapCase{"exactEdge", "aaa bbb ccc", 49, {"aaa ", "bbb ccc"}, 42},
+                             // A word wider than the line stays after what precedes it.
+                             WrapCase{"wideWord", "a xxxxxxxxxxxx b", 49, {"a xxxxxxxxxxxx ", "b"}, 84},
+                             // A run alone on its line and as wide as the line stays.
+                             WrapCase{"aloneAsWide", "xxxxxxxx y", 49, {"xxxxxxxx ", "y"}, 48},
+                             WrapCase{"threeSpaces", "a   b", 200, {"a   b"}, 30},
+                             WrapCase{"lineBreaks", "a<BR>b<br>", 200, {"a", "b"}, 6}),
+                         [](const testing::TestParamInfo<WrapCase>& param) { return param.param.name; });
 
 TEST(Layout, EntitiesAndUnknownTags)
 {
@@ -91,8 +92,8 @@ TEST(Layout, EntitiesAndUnknownTags)
     const Case cases[] = {
         {"&LT;b&gt; &amp;lt; &foo;", "<b> &lt; &foo;"},
         {"&quot;q&QUOT;", "\"q\""},
-        {"a < b>c", "a c"},       // "<" then a space starts a tag without handler
-        {"ab <B cd", "ab "},      // a tag without ">" swallows the rest
+        {"a < b>c", "a c"},  // "<" then a space starts a tag without handler
+        {"ab <B cd", "ab "}, // a tag without ">" swallows the rest
         {"x<unknown y>z", "xz"},
         {"<#FF0000> b", "#FF0000 b"},
         // Unwrapping makes a new "<#" tag, which is swallowed, not unwrapped again.
@@ -331,5 +332,39 @@ TEST(Layout, RunPushedToTheNextLineDoesNotGrowTheLine)
         MarkupArgs measure;
         measure.MeasureOnly = true;
         EXPECT_EQ(RunLayout(c.markup, bounds, measure).out.TotalHeight, c.totalHeight) << c.markup;
+    }
+}
+
+// An anchor's run is hot in the cell it is drawn in, wherever a taller line
+// puts that cell, and the result agrees with the hit.
+TEST(Layout, AnchorIsHotWhereItIsDrawn)
+{
+    struct Case {
+        const char* markup;
+        TRect drawn; // the anchor's text as drawn
+    };
+    const Case cases[] = {
+        {"<FONT size=\"18\">B</FONT> <A href=\"x\">ab</A>", {19, 14, 31, 28}},
+        {"<A href=\"x\">ab</A><SUP>c</SUP>", {1, 3, 13, 17}},
+        {"<A href=\"x\"><SUP>ab</SUP></A>c", {1, 0, 13, 14}},
+        {"<A href=\"x\"><SUB>ab</SUB></A>c", {1, 3, 13, 17}},
+    };
+    for (const Case& c : cases) {
+        const Layout drawn = RunLayout(c.markup, kWide);
+        const auto run = std::find_if(drawn.ops.begin(), drawn.ops.end(),
+                                      [](const DrawOp& op) { return op.TextFont.Has(fsUnderline); });
+        ASSERT_NE(run, drawn.ops.end()) << c.markup;
+        EXPECT_EQ(run->Rect.Bottom, c.drawn.Bottom) << c.markup;
+        const int x = (c.drawn.Left + c.drawn.Right) / 2;
+        for (const int y : {c.drawn.Top + 1, c.drawn.Bottom - 1}) {
+            const Layout hit = RunLayout(c.markup, kWide, HitAt(x, y));
+            EXPECT_EQ(hit.out.HitName, "x") << c.markup << " y=" << y;
+            EXPECT_TRUE(hit.result) << c.markup << " y=" << y;
+        }
+        for (const int y : {c.drawn.Top, c.drawn.Bottom}) {
+            const Layout miss = RunLayout(c.markup, kWide, HitAt(x, y));
+            EXPECT_EQ(miss.out.HitName, "") << c.markup << " y=" << y;
+            EXPECT_FALSE(miss.result) << c.markup << " y=" << y;
+        }
     }
 }
