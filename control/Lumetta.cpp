@@ -2,6 +2,7 @@
 
 #include "Params.h"
 #include "QtCanvas.h"
+#include "TextCodec.h"
 #include "TextUtils.h"
 
 #include <QCursor>
@@ -76,19 +77,29 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     hoverColor_ = clNone;
     hoverFontColor_ = clNone;
     valueMenu_ = std::make_unique<QMenu>(this);
-    // The list box gets a parent only while it is shown.
-    valueListBox_ = std::make_unique<TPopupListBox>();
-    valueListBox_->unsetCursor();
-    valueListBox_->setGeometry(0, 0, 100, 100);
-    valueListBox_->setVisible(false);
+    connect(valueMenu_.get(), &QMenu::aboutToHide, this, &TLumetta::TrackMouseAfterPopup);
+    ValueListBox();
 }
 
-// The owned objects go in the order they were made.
+// The owned objects go in the order they were made. The list box is gone
+// already when a window it was attached to went first.
 TLumetta::~TLumetta()
 {
     htmlText_.reset();
     valueMenu_.reset();
-    valueListBox_.reset();
+    delete valueListBox_.data();
+}
+
+// The list box gets a parent only while it is shown.
+TPopupListBox* TLumetta::ValueListBox() const
+{
+    if (!valueListBox_) {
+        valueListBox_ = new TPopupListBox;
+        valueListBox_->unsetCursor();
+        valueListBox_->setGeometry(0, 0, 100, 100);
+        valueListBox_->setVisible(false);
+    }
+    return valueListBox_.data();
 }
 
 void TLumetta::SetAutoSizing(bool value)
@@ -136,11 +147,15 @@ void TLumetta::SetHTMLText(const TStringList* list)
     MarkupChanged();
 }
 
+// Each line reads as the engine draws its bytes, so a line that is not
+// UTF-8 comes back, written as UTF-8, drawn the same.
 QStringList TLumetta::HTMLTextLines() const
 {
     QStringList lines;
-    for (const std::string& line : htmlText_->Lines())
-        lines << QString::fromStdString(line);
+    for (const std::string& line : htmlText_->Lines()) {
+        const std::u32string text = DecodeText(line);
+        lines << QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+    }
     return lines;
 }
 
@@ -225,14 +240,46 @@ void TLumetta::MarkupChanged() { update(); }
 std::string TLumetta::GetParamValue(const std::string& name) const
 {
     std::string value;
-    return FindParamValue(htmlText_->Text(), name, value) ? value : std::string();
+    return FindParamValue(htmlText_->Text(), name, value) ? DecodeEntities(value) : std::string();
 }
 
 void TLumetta::SetParamValue(const std::string& name, const std::string& value)
 {
-    std::string text = htmlText_->Text();
-    if (ReplaceParamValue(text, name, value))
-        htmlText_->SetText(text);
+    StoreParamValue(name, value, StoreWhen::Found);
+}
+
+// Rewrites the value in the lines' full text, so every character outside
+// it, line breaks included, stays as it was. True when stored.
+bool TLumetta::StoreParamValue(const std::string& name, const std::string& value, StoreWhen when)
+{
+    const std::string before = htmlText_->Text();
+    std::string text = before;
+    if (!ReplaceParamValue(text, name, value) || (when == StoreWhen::Changed && text == before))
+        return false;
+    htmlText_->SetText(text);
+    RefreshHoverRect();
+    return true;
+}
+
+// A new value may have moved or resized the parameter under the mouse: its
+// rectangle is taken again, and the old and new ones repainted, so that no
+// part of it keeps the hover styling once the mouse moves off.
+void TLumetta::RefreshHoverRect()
+{
+    if (hoverParam_.empty())
+        return;
+    const TRect old = hoverRect_;
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    std::string unused;
+    try {
+        HitTestParam(at.x(), at.y(), hoverRect_, unused);
+    } catch (const ImageError& error) {
+        ReportImageError(error);
+    }
+    if (hover_) {
+        InvalidateParamRect(old);
+        InvalidateParamRect(hoverRect_);
+    }
 }
 
 // The markup's margins inside the frame: once more the bevel width when any

@@ -10,6 +10,7 @@
 
 #include <QHelpEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -134,8 +135,10 @@ public:
 
     int HoverIndex() const { return hoverIndex_; }
     QMenu* ValueMenu() const { return valueMenu_.get(); }
-    TPopupListBox* ValueListBox() const { return valueListBox_.get(); }
+    // Made again when a window it was attached to has taken it along.
+    TPopupListBox* ValueListBox() const;
 
+    // Values read as drawn: the entities that a write puts in are decoded.
     std::string GetParamValue(const std::string& name) const;
     void SetParamValue(const std::string& name, const std::string& value);
 
@@ -198,12 +201,20 @@ private:
     void TrackHover(int x, int y);
     void EnterParam(const std::string& name, const TRect& rect);
     void LeaveParam();
+    void LeaveControl();
+    // A pop-up or dialog had the mouse: the control catches up with where it
+    // is now, as after a move there or a leave.
+    void TrackMouseAfterPopup();
     void AnswerHintRequest(const QHelpEvent& request);
     void PressParam(const QPoint& at);
     void ClickStage(const std::string& name);
     void MenuStage(const std::string& name, const TRect& paramRect);
     void ListStage(const std::string& name, const TRect& paramRect);
+    enum class StoreWhen { Found, Changed };
+    bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
     void RefreshHoverRect();
+
+    friend class TPopupListBox;
 
     std::string hoverParam_;
     bool autoSizing_ = false;
@@ -225,7 +236,8 @@ private:
     TColor hoverFontColor_ = clNone;
     TRect hoverRect_;
     std::unique_ptr<QMenu> valueMenu_;
-    std::unique_ptr<TPopupListBox> valueListBox_;
+    // While shown it belongs to a window too, which may delete it first.
+    mutable QPointer<TPopupListBox> valueListBox_;
     std::string popupParam_;
 
     TAlign align_ = alNone;

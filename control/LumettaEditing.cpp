@@ -10,17 +10,6 @@
 
 namespace lumetta {
 
-namespace {
-
-std::string CurrentValue(const std::string& markup, const std::string& name)
-{
-    std::string value;
-    FindParamValue(markup, name, value);
-    return value;
-}
-
-} // namespace
-
 // Any button, any shift state; the second press of a double click too.
 void TLumetta::mousePressEvent(QMouseEvent* event)
 {
@@ -49,31 +38,19 @@ void TLumetta::PressParam(const QPoint& at)
         ListStage(name, paramRect);
 }
 
-// The owner may change the value on the spot. The markup is stored back,
-// joined into one line, only when the value really was rewritten in it.
+// The owner may change the value on the spot, perhaps in a dialog that had
+// the mouse meanwhile. The value is stored only when it really was
+// rewritten in the markup.
 void TLumetta::ClickStage(const std::string& name)
 {
-    const std::string oldValue = CurrentValue(GetDisplayText(), name);
+    const std::string oldValue = GetParamValue(name);
     std::string value = oldValue;
     OnParamClick(this, name, value);
-    if (value == oldValue)
+    TrackMouseAfterPopup();
+    if (value == oldValue || !StoreParamValue(name, value, StoreWhen::Changed))
         return;
-    const std::string before = GetDisplayText();
-    std::string markup = before;
-    if (!ReplaceParamValue(markup, name, value) || markup == before)
-        return;
-    htmlText_->SetText(markup);
     if (OnParamChanged)
         OnParamChanged(this, name, oldValue, value);
-    RefreshHoverRect();
-}
-
-// The new value may have moved the parameter under the mouse.
-void TLumetta::RefreshHoverRect()
-{
-    const QPoint at = mapFromGlobal(QCursor::pos());
-    std::string unused;
-    HitTestParam(at.x(), at.y(), hoverRect_, unused);
 }
 
 void TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
@@ -109,14 +86,14 @@ void TLumetta::PopupItemClick(QAction* Sender)
 
 void TLumetta::ListStage(const std::string& name, const TRect& paramRect)
 {
-    const std::string current = CurrentValue(GetDisplayText(), name);
+    const std::string current = GetParamValue(name);
     TStringList values;
     bool doPopup = false;
     OnParamList(this, name, values, doPopup);
     if (!doPopup)
         return;
     const QPoint anchor = mapToGlobal(QPoint(paramRect.Left, paramRect.Bottom));
-    valueListBox_->Open(*this, name, anchor, values, current);
+    ValueListBox()->Open(*this, name, anchor, values, current);
 }
 
 } // namespace lumetta

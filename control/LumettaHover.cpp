@@ -1,7 +1,11 @@
 // Hover tracking, enter and exit events, and parameter hints.
 #include "Lumetta.h"
+#include "TextUtils.h"
 
+#include <QApplication>
+#include <QTextDocument>
 #include <QToolTip>
+#include <QWindow>
 
 namespace lumetta {
 
@@ -11,6 +15,24 @@ namespace {
 // taking that back puts the hint's corner where the control asks.
 const QPoint kToolTipPlacement(2, 16);
 const QPoint kHintOffset(10, -10);
+
+// A tool tip takes a text that looks like rich text as rich text; a hint
+// always shows its text as written.
+QString AsPlainHint(const std::string& hint)
+{
+    const QString text = QString::fromStdString(hint);
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
+
+// The hint stands beside the mouse, where the next move goes: the window
+// system passes the mouse through it to the control below.
+void LetMousePassThroughHint()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->windowHandle())
+            widget->windowHandle()->setFlag(Qt::WindowTransparentForInput);
+    }
+}
 
 } // namespace
 
@@ -61,16 +83,34 @@ void TLumetta::LeaveParam()
     hoverParam_.clear();
 }
 
-// The cursor is left as it is: leaving from a parameter keeps the hand.
 void TLumetta::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    LeaveControl();
+}
+
+// The cursor is left as it is: leaving from a parameter keeps the hand.
+void TLumetta::LeaveControl()
+{
     if (hover_ && hoverIndex_ != -1)
         InvalidateParamRect(hoverRect_);
     hoverIndex_ = -1;
     if (!hoverParam_.empty() && OnParamExit)
         OnParamExit(this, hoverParam_, GetParamValue(hoverParam_));
     hoverParam_.clear();
+}
+
+void TLumetta::TrackMouseAfterPopup()
+{
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    try {
+        if (isVisible() && rect().contains(at))
+            TrackHover(at.x(), at.y());
+        else
+            LeaveControl();
+    } catch (const ImageError& error) {
+        ReportImageError(error);
+    }
 }
 
 // Over a parameter the hint is its name, unless the owner changes it, and
@@ -87,7 +127,7 @@ bool TLumetta::HintShow(THintInfo& info)
     if (name.empty())
         return show;
     info.HintPos = mapToGlobal(info.CursorPos) + kHintOffset;
-    std::string text = name;
+    std::string text = DecodeEntities(name);
     if (OnParamHint)
         OnParamHint(this, name, text, show);
     info.HintStr = text;
@@ -100,7 +140,8 @@ void TLumetta::AnswerHintRequest(const QHelpEvent& request)
     THintInfo info{request.pos(), request.globalPos() + kToolTipPlacement, hint_};
     const bool show = showHint_ && HintShow(info);
     if (show && !info.HintStr.empty()) {
-        QToolTip::showText(info.HintPos - kToolTipPlacement, QString::fromStdString(info.HintStr), this);
+        QToolTip::showText(info.HintPos - kToolTipPlacement, AsPlainHint(info.HintStr), this);
+        LetMousePassThroughHint();
     } else {
         QToolTip::hideText();
     }

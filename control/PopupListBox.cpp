@@ -4,6 +4,7 @@
 #include "StringList.h"
 #include "TextUtils.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -17,7 +18,12 @@ constexpr int kItemTextMargin = 10;
 
 } // namespace
 
-TPopupListBox::TPopupListBox(QWidget* parent) : QListWidget(parent) { setWindowFlags(Qt::Popup); }
+// The press that closes it is handed on here, not by Qt.
+TPopupListBox::TPopupListBox(QWidget* parent) : QListWidget(parent)
+{
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_NoMouseReplay);
+}
 
 void TPopupListBox::Open(TLumetta& owner, const std::string& name, const QPoint& anchor, const TStringList& values,
                          const std::string& current)
@@ -73,8 +79,17 @@ void TPopupListBox::Close()
 {
     if (QWidget* holder = parentWidget())
         holder->setFocus();
-    hide();
+    Hide();
     setParent(nullptr, Qt::Popup);
+}
+
+// The control learns where the mouse went while the list had it before the
+// owner hears of a choice, so the owner's answer is not overwritten.
+void TPopupListBox::Hide()
+{
+    hide();
+    if (OwnerLabel)
+        OwnerLabel->TrackMouseAfterPopup();
 }
 
 void TPopupListBox::keyPressEvent(QKeyEvent* event)
@@ -83,8 +98,8 @@ void TPopupListBox::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        CommitSelection();
         Close();
+        CommitSelection();
         break;
     case Qt::Key_Escape: Close(); break;
     default: break;
@@ -98,19 +113,31 @@ void TPopupListBox::mouseReleaseEvent(QMouseEvent* event)
     QListWidget::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    CommitSelection();
     Close();
+    CommitSelection();
 }
 
-// A press outside the pop-up takes the activation elsewhere.
+// A press outside the pop-up takes the activation elsewhere, and is then
+// handled where it happened, as if the list had not been open.
 bool TPopupListBox::event(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress &&
         !rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        hide();
+        Hide();
+        HandOn(*static_cast<QMouseEvent*>(event));
         return true;
     }
     return QListWidget::event(event);
+}
+
+void TPopupListBox::HandOn(const QMouseEvent& press)
+{
+    QWidget* target = QApplication::widgetAt(press.globalPosition().toPoint());
+    if (!target || QApplication::activeModalWidget())
+        return;
+    QMouseEvent handedOn(press.type(), target->mapFromGlobal(press.globalPosition()), press.globalPosition(),
+                         press.button(), press.buttons(), press.modifiers());
+    QCoreApplication::sendEvent(target, &handedOn);
 }
 
 // Losing the activation only hides the list: nothing is stored, and it stays
@@ -119,7 +146,7 @@ void TPopupListBox::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (isVisible() && !isActiveWindow())
-            hide();
+            Hide();
         return;
     }
     QListWidget::changeEvent(event);

@@ -36,6 +36,8 @@ protected:
 private:
     void CommitSelection();
     void Close();
+    void Hide();
+    void HandOn(const QMouseEvent& press);
     void SelectValue(const std::string& value);
 };
 

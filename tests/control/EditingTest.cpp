@@ -3,8 +3,11 @@
 #include "Lumetta.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
+#include <QWindow>
 
 using namespace lumetta;
 
@@ -25,6 +28,8 @@ protected:
     }
 };
 
+const QPoint kOutside(20, 20); // on the screen, off every window
+
 // A window with the demo's control at (16, 16), its client origin on the
 // screen at (300, 200), and an event log.
 struct DemoHost {
@@ -35,6 +40,7 @@ struct DemoHost {
     DemoHost()
     {
         window.setGeometry(284, 184, 420, 200);
+        QCursor::setPos(kOutside); // the mouse starts off the window
         control->setParent(&window);
         control->setGeometry(16, 16, 385, 145);
         lumetta::Font font;
@@ -95,6 +101,7 @@ struct DemoHost {
         return rect;
     }
 
+    // Moves the mouse itself, as a user does; QCursor follows.
     void MoveTo(QPoint at) { QTest::mouseMove(control, at); }
     void Press(const std::string& name, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -112,6 +119,15 @@ using Log = std::vector<std::string>;
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
 } // namespace
+
+// A failing log comparison shows both logs, one event a line.
+template <> char* QTest::toString(const Log& log)
+{
+    std::string text;
+    for (const std::string& line : log)
+        text += "\n    " + line;
+    return qstrdup(text.c_str());
+}
 
 class EditingTest : public QObject {
     Q_OBJECT
@@ -135,6 +151,19 @@ private slots:
     void ListBoxHidesWhenClickedOutside();
     void StagesRunInOrder();
     void WindowClosesWithTheListOpen();
+    void ListBoxOutlivesTheWindowItWasShownIn();
+    void ValuesReachTheOwnerAsWritten_data();
+    void ValuesReachTheOwnerAsWritten();
+    void ClickKeepsLineBreaks();
+    void HintsArePlainText_data();
+    void HintsArePlainText();
+    void HintLetsTheMouseThrough();
+    void CatchesUpWithTheMouseWhenAPopupCloses_data();
+    void CatchesUpWithTheMouseWhenAPopupCloses();
+    void ChoiceIsReportedAfterCatchingUp();
+    void PressThatClosesTheListIsHandledWhereItHappened();
+    void WriteWhileHoveredRepaintsOldAndNewRect_data();
+    void WriteWhileHoveredRepaintsOldAndNewRect();
 };
 
 void EditingTest::EnterAndExit()
@@ -273,7 +302,7 @@ void EditingTest::ClickStage()
 
     host.Press("backup", Qt::RightButton);
     QCOMPARE(host.TakeLog(), (Log{"click backup=Yes", "changed backup Yes->No"}));
-    QCOMPARE(host.control->HTMLText().Count(), 1); // the joined markup, one line
+    QCOMPARE(host.control->HTMLText().Count(), 14); // only the value is rewritten
     QCOMPARE(host.control->GetParamValue("backup"), std::string("No"));
     host.Press("send");
     QCOMPARE(host.TakeLog(), (Log{"click send=Yes", "changed send Yes->yes"}));
@@ -428,7 +457,8 @@ void EditingTest::ListBoxKeys()
     QTest::keyClick(&list, Qt::Key_Down);
     QTest::keyClick(&list, Qt::Key_Return);
     QVERIFY(!list.isVisible());
-    QCOMPARE(host.TakeLog(), (Log{"select tool=Forgewright (stored Forgewright)", "changed tool Tessera->Forgewright"}));
+    QCOMPARE(host.TakeLog(),
+             (Log{"select tool=Forgewright (stored Forgewright)", "changed tool Tessera->Forgewright"}));
 
     host.Press("tool");
     QTRY_VERIFY(list.isVisible());
@@ -492,8 +522,8 @@ void EditingTest::StagesRunInOrder()
         doPopup = true;
     };
     host.Press("time");
-    QCOMPARE(host.TakeLog(), (Log{"click", "changed time every day->every week", "popup, menu open: no",
-                                  "list, menu open: yes"}));
+    QCOMPARE(host.TakeLog(),
+             (Log{"click", "changed time every day->every week", "popup, menu open: no", "list, menu open: yes"}));
     QTRY_VERIFY(host.control->ValueListBox()->isVisible());
     // The list box preselects the value the click stage wrote.
     QCOMPARE(host.control->ValueListBox()->count(), 1);
@@ -515,6 +545,295 @@ void EditingTest::WindowClosesWithTheListOpen()
     QTRY_VERIFY(hidden->control->ValueListBox()->isVisible());
     QTest::mouseClick(hidden->control->ValueListBox(), Qt::LeftButton, {}, QPoint(-20, -20));
     hidden.reset();
+}
+
+// Whichever goes first, the control or a window the list was shown in,
+// nothing is deleted twice.
+void EditingTest::ListBoxOutlivesTheWindowItWasShownIn()
+{
+    auto host = std::make_unique<DemoHost>();
+    OfferSoftware(*host->control);
+    host->Press("tool");
+    QTRY_VERIFY(host->control->ValueListBox()->isVisible());
+    QTest::mouseClick(host->control->ValueListBox(), Qt::LeftButton, {}, QPoint(-20, -20));
+    QWidget second;
+    TestLumetta* control = host->control;
+    control->setParent(&second);
+    host.reset();
+    QVERIFY(control->ValueListBox()); // a new one, for the next opening
+    control->SetHTMLText(nullptr);
+    delete control;
+}
+
+void EditingTest::ValuesReachTheOwnerAsWritten_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("angle brackets") << "BeOS <5>";
+    QTest::newRow("a name and a tag") << "x href=\"y\">evil";
+    QTest::newRow("an entity as text") << "&lt; stays";
+}
+
+// Reading, every event, the list's preselection and the test for a change
+// all see the value as the owner wrote it.
+void EditingTest::ValuesReachTheOwnerAsWritten()
+{
+    QFETCH(QString, value);
+    const std::string v = value.toStdString();
+    DemoHost host;
+    host.control->SetParamValue("tool", v);
+    QCOMPARE(host.control->GetParamValue("tool"), v);
+    QCOMPARE(host.control->GetParamValue("y"), std::string());
+    host.control->OnParamClick = [&host](QObject*, const std::string& href, std::string& clicked) {
+        host.log.push_back("click " + href + "=" + clicked);
+    };
+    host.control->OnParamList = [v](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+        doPopup = true;
+        values.Add("Tessera");
+        values.Add(v);
+    };
+    host.Press("tool");
+    TPopupListBox& list = *host.control->ValueListBox();
+    QTRY_VERIFY(list.isVisible());
+    QCOMPARE(SelectedText(list), value);
+    QTest::keyClick(&list, Qt::Key_Return); // the same value: no change
+    host.MoveTo(host.PointOf("tool"));
+    host.MoveTo(kNoParameter);
+    QCOMPARE(host.TakeLog(),
+             (Log{"click tool=" + v, "select tool=" + v + " (stored " + v + ")", "enter tool=" + v, "exit tool=" + v}));
+}
+
+// A value an owner wrote with a line break elsewhere keeps it when the user
+// toggles another parameter.
+void EditingTest::ClickKeepsLineBreaks()
+{
+    DemoHost host;
+    host.control->SetParamValue("time", "line 1\r\nline 2");
+    host.control->OnParamClick = [](QObject*, const std::string&, std::string& value) { value = "No"; };
+    host.Press("backup");
+    QCOMPARE(host.control->GetParamValue("time"), std::string("line 1\r\nline 2"));
+    QCOMPARE(host.control->GetParamValue("backup"), std::string("No"));
+    QCOMPARE(host.control->HTMLText().Count(), 15);
+}
+
+namespace {
+
+// What a tool tip's label shows of its text: rich text when the text looks
+// like rich text, else the text itself.
+QString ShownText(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+QWidget* HintWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+void ShowHint(DemoHost& host, const std::string& name)
+{
+    const QPoint at = host.PointOf(name);
+    QHelpEvent request(QEvent::ToolTip, at, host.control->mapToGlobal(at));
+    QApplication::sendEvent(host.control, &request);
+    QTRY_VERIFY(QToolTip::isVisible());
+}
+
+} // namespace
+
+void EditingTest::HintsArePlainText_data()
+{
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("a tag") << "Keys: <b> bold";
+    QTest::newRow("markup") << "<i>x</i> &amp; y";
+    QTest::newRow("plain") << "a  &lt;  b";
+}
+
+void EditingTest::HintsArePlainText()
+{
+    QFETCH(QString, hint);
+    DemoHost host;
+    host.control->OnParamHint = [hint](QObject*, const std::string&, std::string& text, bool&) {
+        text = hint.toStdString();
+    };
+    ShowHint(host, "time");
+    QCOMPARE(ShownText(QToolTip::text()), hint);
+    QToolTip::hideText();
+}
+
+// The hint stands where the next move to the right goes; the mouse passes
+// through it to the control.
+void EditingTest::HintLetsTheMouseThrough()
+{
+    DemoHost host;
+    ShowHint(host, "time");
+    QWidget* hint = HintWindow();
+    QVERIFY(hint);
+    QVERIFY(hint->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    QToolTip::hideText();
+}
+
+namespace {
+
+enum class Popup { Menu, ListBox, Dialog };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Popup)
+Q_DECLARE_METATYPE(Log)
+
+void EditingTest::CatchesUpWithTheMouseWhenAPopupCloses_data()
+{
+    QTest::addColumn<Popup>("popup");
+    QTest::addColumn<Log>("log");
+    QTest::newRow("menu, onto another parameter") << Popup::Menu << Log{"enter os=Linux"};
+    QTest::newRow("list box, onto another parameter") << Popup::ListBox << Log{"enter os=Linux"};
+    QTest::newRow("dialog, off the window") << Popup::Dialog << Log{"enter tool=Tessera", "exit tool=Tessera"};
+}
+
+// The mouse moves while a pop-up or dialog has it; closing it without a
+// choice brings the hover up to date at once, not at the next move.
+void EditingTest::CatchesUpWithTheMouseWhenAPopupCloses()
+{
+    QFETCH(Popup, popup);
+    QFETCH(Log, log);
+    DemoHost host;
+    const QPoint onOs = host.control->mapToGlobal(host.PointOf("os"));
+    if (popup == Popup::Menu) {
+        host.control->OnParamPopup = [](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+            doPopup = true;
+            values.Add("every week");
+        };
+    }
+    if (popup == Popup::ListBox)
+        OfferSoftware(*host.control);
+    if (popup == Popup::Dialog) {
+        host.control->OnParamClick = [](QObject*, const std::string&, std::string&) { QCursor::setPos(kOutside); };
+        host.MoveTo(host.PointOf("tool"));
+    }
+    host.Press("tool");
+    QWidget* shown = popup == Popup::Menu ? static_cast<QWidget*>(host.control->ValueMenu())
+                                          : static_cast<QWidget*>(host.control->ValueListBox());
+    if (popup != Popup::Dialog) {
+        QTRY_VERIFY(shown->isVisible());
+        QTest::mouseMove(shown, shown->mapFromGlobal(onOs));
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QTRY_VERIFY(!shown->isVisible());
+    }
+    QCOMPARE(host.TakeLog(), log);
+}
+
+// The owner hears of the choice last, so its answer to it stays.
+void EditingTest::ChoiceIsReportedAfterCatchingUp()
+{
+    DemoHost host;
+    OfferSoftware(*host.control);
+    host.Press("tool");
+    TPopupListBox& list = *host.control->ValueListBox();
+    QTRY_VERIFY(list.isVisible());
+    QTest::mouseMove(&list, list.mapFromGlobal(host.control->mapToGlobal(host.PointOf("os"))));
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Return);
+    QCOMPARE(host.TakeLog(), (Log{"enter os=Linux", "select tool=Forgewright (stored Forgewright)",
+                                  "changed tool Tessera->Forgewright"}));
+
+    host.control->OnParamList = nullptr;
+    host.control->OnParamClick = [&host](QObject*, const std::string&, std::string& value) {
+        QCursor::setPos(host.control->mapToGlobal(host.PointOf("sw"))); // where the dialog's OK was
+        value = "No";
+    };
+    host.Press("backup");
+    QCOMPARE(host.TakeLog(), (Log{"enter sw=Vantor", "changed backup Yes->No"}));
+}
+
+// A press on another parameter closes the list and edits that parameter;
+// the menu keeps the press that closes it.
+void EditingTest::PressThatClosesTheListIsHandledWhereItHappened()
+{
+    DemoHost host;
+    host.control->OnParamClick = [](QObject*, const std::string& href, std::string& value) {
+        if (href == "install")
+            value = "No";
+    };
+    host.control->OnParamList = [](QObject*, const std::string& href, TStringList& values, bool& doPopup) {
+        doPopup = href == "os";
+        values.Add("Linux");
+    };
+    host.Press("os");
+    TPopupListBox& list = *host.control->ValueListBox();
+    QTRY_VERIFY(list.isVisible());
+    // The list has the mouse: the press reaches it first, the release then
+    // goes where the mouse is.
+    const QPoint onInstall = host.PointOf("install");
+    host.MoveTo(onInstall);
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.mapFromGlobal(host.control->mapToGlobal(onInstall)));
+    QVERIFY(!list.isVisible());
+    QTest::mouseRelease(host.control, Qt::LeftButton, {}, onInstall);
+    QCOMPARE(host.control->GetParamValue("install"), std::string("No"));
+    QCOMPARE(host.TakeLog(), (Log{"enter install=Yes", "changed install Yes->No"}));
+
+    host.control->SetParamValue("install", "Yes");
+    host.control->OnParamPopup = [](QObject*, const std::string& href, TStringList& values, bool& doPopup) {
+        doPopup = href == "time";
+        values.Add("every week");
+    };
+    host.MoveTo(host.PointOf("time"));
+    host.Press("time");
+    QMenu& menu = *host.control->ValueMenu();
+    QTRY_VERIFY(menu.isVisible());
+    const QPoint onInstallInMenu = menu.mapFromGlobal(host.control->mapToGlobal(host.PointOf("install")));
+    QTest::mousePress(&menu, Qt::LeftButton, {}, onInstallInMenu);
+    QTRY_VERIFY(!menu.isVisible());
+    QTest::mouseRelease(host.control, Qt::LeftButton, {}, host.PointOf("install"));
+    QCOMPARE(host.control->GetParamValue("install"), std::string("Yes"));
+}
+
+enum class Writer { Owner, Menu };
+
+Q_DECLARE_METATYPE(Writer)
+
+void EditingTest::WriteWhileHoveredRepaintsOldAndNewRect_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::newRow("owner") << Writer::Owner;
+    QTest::newRow("menu") << Writer::Menu;
+}
+
+// A longer value under the mouse: once the mouse moves off, no part of it
+// keeps the hover styling.
+void EditingTest::WriteWhileHoveredRepaintsOldAndNewRect()
+{
+    QFETCH(Writer, writer);
+    DemoHost host;
+    host.control->OnParamPopup = [](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+        doPopup = true;
+        values.Add("every week and more");
+    };
+    const QRect before = ToQRect(host.RectOf("time"));
+    host.MoveTo(host.PointOf("time"));
+    QCOMPARE(host.TakeLog(), Log{"enter time=every day"});
+    if (writer == Writer::Owner) {
+        host.control->SetParamValue("time", "every week and more");
+    } else {
+        host.Press("time");
+        QMenu& menu = *host.control->ValueMenu();
+        QTRY_VERIFY(menu.isVisible());
+        QTest::keyClick(&menu, Qt::Key_Down);
+        QTest::keyClick(&menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu.isVisible());
+    }
+    const QRect after = ToQRect(host.RectOf("time"));
+    QVERIFY(after.width() > before.width());
+    QTest::qWait(20);
+    host.control->painted = {};
+    host.MoveTo(kNoParameter);
+    QTRY_VERIFY((QRegion(after) - host.control->painted).isEmpty());
 }
 
 QTEST_MAIN(EditingTest)

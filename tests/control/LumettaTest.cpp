@@ -143,6 +143,7 @@ class LumettaTest : public QObject {
 private slots:
     void NewControl();
     void PropertiesByName();
+    void HTMLTextPropertyKeepsTheDrawnText();
     void FramePixels_data();
     void FramePixels();
     void MarkupInsideFrameMargins();
@@ -204,6 +205,18 @@ void LumettaTest::PropertiesByName()
     QCOMPARE(control.HTMLText().Lines(), (std::vector<std::string>{"<B>a</B>", "b"}));
     QCOMPARE(control.Hint(), std::string("caf\xc3\xa9"));
     QCOMPARE(control.property("Font").value<lumetta::Font>(), control.Font());
+}
+
+// Designer reads the lines and writes them back: a line that is not UTF-8
+// is drawn the same after the round trip.
+void LumettaTest::HTMLTextPropertyKeepsTheDrawnText()
+{
+    TLumetta control;
+    SetLines(control, {"caf\xe9 \x80", "<B>\xc3\xa9</B>"});
+    const QStringList read = control.property("HTMLText").toStringList();
+    QCOMPARE(read, (QStringList{QString::fromUtf8("caf\u00e9 \u20ac"), QString::fromUtf8("<B>\u00e9</B>")}));
+    QVERIFY(control.setProperty("HTMLText", read));
+    QCOMPARE(control.HTMLText().Lines(), (std::vector<std::string>{"caf\xc3\xa9 \xe2\x82\xac", "<B>\xc3\xa9</B>"}));
 }
 
 // Each picture is the whole control, 10 by 8 pixels, in the letters of Picture.

@@ -114,6 +114,7 @@ private slots:
     void GetRightAfterStart();
     void SetWritesWhatWasTyped_data();
     void SetWritesWhatWasTyped();
+    void StatusShowsAValueAsTyped();
     void ClickAnswers_data();
     void ClickAnswers();
     void ContactDialog_data();
@@ -278,6 +279,7 @@ void Form1Test::SetWritesWhatWasTyped_data()
     QTest::newRow("values outside the lists") << "every minute" << "pigeon" << "Plan 9";
     QTest::newRow("emptied edits") << "" << "" << "";
     QTest::newRow("one emptied") << "every hour" << "" << "Linux";
+    QTest::newRow("markup characters") << "a & b" << "\"x\"" << "BeOS <5>";
     // clang-format on
 }
 
@@ -306,6 +308,15 @@ void Form1Test::SetWritesWhatWasTyped()
     QTest::mouseClick(form->Button2, Qt::LeftButton);
     for (const auto& [edit, text] : typed)
         QCOMPARE(edit->text(), text);
+}
+
+void Form1Test::StatusShowsAValueAsTyped()
+{
+    form->Edit3->setText("BeOS <5>");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    TLumetta* control = form->Lumetta1;
+    QTest::mouseMove(control, ParamPoint(*control, "os"));
+    QCOMPARE(form->StatusBar1->currentMessage(), QString("os = BeOS <5>"));
 }
 
 void Form1Test::ClickAnswers_data()
