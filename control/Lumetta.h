@@ -168,6 +168,7 @@ protected:
     bool HintShow(THintInfo& info);
 
     bool event(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

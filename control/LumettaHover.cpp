@@ -3,6 +3,7 @@
 #include "TextUtils.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWindow>
@@ -87,6 +88,18 @@ void TLumetta::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     LeaveControl();
+}
+
+// The mouse may come to rest on the control without moving (the control
+// appears under it, or what covered it goes away): it is hovered at once.
+void TLumetta::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    try {
+        TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
+    } catch (const ImageError& error) {
+        ReportImageError(error);
+    }
 }
 
 // The cursor is left as it is: leaving from a parameter keeps the hand.

@@ -2,6 +2,7 @@
 // mouse moves, presses and key presses on the demo's markup and settings.
 #include "Lumetta.h"
 
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -161,6 +162,7 @@ private slots:
     void CatchesUpWithTheMouseWhenAPopupCloses_data();
     void CatchesUpWithTheMouseWhenAPopupCloses();
     void ChoiceIsReportedAfterCatchingUp();
+    void MouseComingToRestIsTracked();
     void PressThatClosesTheListIsHandledWhereItHappened();
     void WriteWhileHoveredRepaintsOldAndNewRect_data();
     void WriteWhileHoveredRepaintsOldAndNewRect();
@@ -687,6 +689,19 @@ enum class Popup { Menu, ListBox, Dialog };
 
 Q_DECLARE_METATYPE(Popup)
 Q_DECLARE_METATYPE(Log)
+
+// The control appears under a mouse that does not move: it enters the
+// parameter there without waiting for a move.
+void EditingTest::MouseComingToRestIsTracked()
+{
+    DemoHost host;
+    const QPoint onTime = host.PointOf("time");
+    host.TakeLog();
+    QEnterEvent enter(onTime, host.control->mapTo(&host.window, onTime), host.control->mapToGlobal(onTime));
+    QCoreApplication::sendEvent(host.control, &enter);
+    QCOMPARE(host.TakeLog(), (Log{"enter time=every day"}));
+    QCOMPARE(host.control->Cursor(), crHandPoint);
+}
 
 void EditingTest::CatchesUpWithTheMouseWhenAPopupCloses_data()
 {

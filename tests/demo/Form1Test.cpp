@@ -145,6 +145,9 @@ private:
 
 void Form1Test::init()
 {
+    // A form shown under the mouse hovers what lies there: each test starts
+    // with the mouse off the form.
+    QCursor::setPos(0, 0);
     form = std::make_unique<TForm1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
