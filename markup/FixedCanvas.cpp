@@ -23,6 +23,7 @@ const char* OpKindName(OpKind kind)
     case OpKind::FocusRect: return "focus";
     case OpKind::Bitmap: return "bitmap";
     case OpKind::StretchBitmap: return "stretch";
+    case OpKind::TileBitmap: return "tile";
     case OpKind::PushClip: return "clip";
     case OpKind::PopClip: return "unclip";
     }
@@ -79,10 +80,7 @@ std::string Describe(const DrawOp& op)
     return s;
 }
 
-int FixedCanvas::CharWidth() const
-{
-    return std::max(1, PointSize(font) * 2 / 3) + (font.Has(fsBold) ? 1 : 0);
-}
+int FixedCanvas::CharWidth() const { return std::max(1, PointSize(font) * 2 / 3) + (font.Has(fsBold) ? 1 : 0); }
 
 int FixedCanvas::CellHeight() const { return PointSize(font) * 3 / 2 + 1; }
 
@@ -119,9 +117,15 @@ DrawOp RecordingCanvas::ShapeOp(OpKind kind, const TRect& rect) const
     return op;
 }
 
-void RecordingCanvas::DrawRun(std::string_view text, const TRect& rect) { ops.push_back(TextOp(OpKind::Text, text, rect)); }
+void RecordingCanvas::DrawRun(std::string_view text, const TRect& rect)
+{
+    ops.push_back(TextOp(OpKind::Text, text, rect));
+}
 
-void RecordingCanvas::DrawChar(std::string_view ch, const TRect& rect) { ops.push_back(TextOp(OpKind::Char, ch, rect)); }
+void RecordingCanvas::DrawChar(std::string_view ch, const TRect& rect)
+{
+    ops.push_back(TextOp(OpKind::Char, ch, rect));
+}
 
 void RecordingCanvas::Rectangle(const TRect& rect)
 {
@@ -147,7 +151,13 @@ void RecordingCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap)
     ops.push_back(ShapeOp(OpKind::Bitmap, {x, y, x + bitmap.Width, y + bitmap.Height}));
 }
 
-void RecordingCanvas::StretchBitmap(const TRect& rect, const Bitmap&) { ops.push_back(ShapeOp(OpKind::StretchBitmap, rect)); }
+void RecordingCanvas::StretchBitmap(const TRect& rect, const Bitmap&)
+{
+    ops.push_back(ShapeOp(OpKind::StretchBitmap, rect));
+}
+
+// One operation however many tiles it takes.
+void RecordingCanvas::TileBitmap(const TRect& rect, const Bitmap&) { ops.push_back(ShapeOp(OpKind::TileBitmap, rect)); }
 
 void RecordingCanvas::PushClip(const TRect& rect) { ops.push_back(ShapeOp(OpKind::PushClip, rect)); }
 

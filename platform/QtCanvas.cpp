@@ -95,8 +95,7 @@ QFont QtCanvas::ToQFont(const Font& font)
 // fonts on every paint and mouse move, so fonts and the widths of their runs
 // are kept for the whole program (on the one user-interface thread).
 struct QtCanvas::MeasuredFont {
-    explicit MeasuredFont(const Font& font)
-        : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
+    explicit MeasuredFont(const Font& font) : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
     {
         undecorated.setUnderline(false);
         undecorated.setStrikeOut(false);
@@ -105,8 +104,8 @@ struct QtCanvas::MeasuredFont {
     QFont qfont;
     QFont undecorated; // runs draw their decorations themselves
     QFontMetrics metrics;
-    std::unordered_map<std::string, int> widths;         // of runs, tabs expanded
-    std::unordered_map<std::string, int> extentWidths;   // of texts, tabs as spaces
+    std::unordered_map<std::string, int> widths;       // of runs, tabs expanded
+    std::unordered_map<std::string, int> extentWidths; // of texts, tabs as spaces
 };
 
 namespace {
@@ -312,13 +311,37 @@ void QtCanvas::FocusRect(const TRect& rect)
 void QtCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap)
 {
     if (painter_ && !bitmap.Empty())
-        painter_->drawImage(QPoint(x, y), ToQImage(bitmap));
+        painter_->drawImage(QPoint(x, y), ImageView(bitmap));
 }
 
 void QtCanvas::StretchBitmap(const TRect& rect, const Bitmap& bitmap)
 {
     if (painter_ && !bitmap.Empty())
-        painter_->drawImage(ToQRect(rect), ToQImage(bitmap));
+        painter_->drawImage(ToQRect(rect), ImageView(bitmap));
+}
+
+// The tiles stay anchored at the rectangle's corner, but only the part of it
+// that the device shows inside the clipping is filled.
+void QtCanvas::TileBitmap(const TRect& rect, const Bitmap& bitmap)
+{
+    if (!painter_ || bitmap.Empty())
+        return;
+    const QRect area = ToQRect(rect).intersected(PaintedArea());
+    if (area.isEmpty())
+        return;
+    QBrush tiles(ImageView(bitmap));
+    tiles.setTransform(QTransform::fromTranslate(rect.Left, rect.Top));
+    painter_->fillRect(area, tiles);
+}
+
+// The device's pixels in the painter's coordinates, within the clipping.
+QRect QtCanvas::PaintedArea() const
+{
+    const QPaintDevice* device = painter_->device();
+    QRect area = painter_->combinedTransform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+    if (painter_->hasClipping())
+        area = area.intersected(painter_->clipBoundingRect().toAlignedRect());
+    return area;
 }
 
 void QtCanvas::PushClip(const TRect& rect)

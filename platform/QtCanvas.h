@@ -30,6 +30,7 @@ public:
     void FocusRect(const TRect& rect) override;
     void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
     void StretchBitmap(const TRect& rect, const Bitmap& bitmap) override;
+    void TileBitmap(const TRect& rect, const Bitmap& bitmap) override;
     void PushClip(const TRect& rect) override;
     void PopClip() override;
 
@@ -45,6 +46,7 @@ private:
     int TabbedWidth(const QString& text);
     void DrawTabbedText(const QString& text, int x, int baseline);
     void DrawDecorations(int width, int baseline);
+    QRect PaintedArea() const;
     QColor Resolve(TColor colour) const { return colors_.Resolve(colour); }
 
     QPainter* painter_;

@@ -9,8 +9,8 @@
 #include "TextUtils.h"
 #include "ViewOptions.h"
 
-#include <QFontDatabase>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 
@@ -177,7 +177,8 @@ void Replay(const std::vector<DrawOp>& ops, QtCanvas& canvas)
         case OpKind::PushClip: canvas.PushClip(r); break;
         case OpKind::PopClip: canvas.PopClip(); break;
         case OpKind::Bitmap:
-        case OpKind::StretchBitmap: // the fixed canvas keeps no pixels: show where the picture goes
+        case OpKind::StretchBitmap:
+        case OpKind::TileBitmap: // the fixed canvas keeps no pixels: show where the picture goes
             canvas.brushColor = clNone;
             canvas.penColor = clSilver;
             canvas.Rectangle(r);
