@@ -33,7 +33,7 @@ void PaintBodyPicture(std::string_view tag, LinePass& pass)
         return;
     const std::string path(Piece(value, 8, static_cast<int>(value.size())));
     if (pictures->FileExists(path))
-        TileBackground(pass.canvas, pass.state.Bounds, pictures->LoadBitmapFile(path));
+        TileBackground(pass.canvas, pass.state.Bounds, *pictures->FilePicture(path, {}));
 }
 
 } // namespace
