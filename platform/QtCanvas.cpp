@@ -8,9 +8,6 @@
 #include <QPolygon>
 
 #include <algorithm>
-#include <memory>
-#include <string>
-#include <unordered_map>
 
 namespace lumetta {
 
@@ -91,11 +88,9 @@ QFont QtCanvas::ToQFont(const Font& font)
     return qfont;
 }
 
-// A font as Qt measures it. Layout measures the same runs in the same few
-// fonts on every paint and mouse move, so fonts and the widths of their runs
-// are kept for the whole program (on the one user-interface thread).
-struct QtCanvas::MeasuredFont {
-    explicit MeasuredFont(const Font& font) : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
+// A font as Qt measures it, with the widths of the runs measured in it.
+struct MeasuredFont {
+    explicit MeasuredFont(const Font& font) : qfont(QtCanvas::ToQFont(font)), undecorated(qfont), metrics(qfont)
     {
         undecorated.setUnderline(false);
         undecorated.setStrikeOut(false);
@@ -122,15 +117,39 @@ constexpr std::size_t kMaxCachedWidths = 50000;
 
 } // namespace
 
-QtCanvas::MeasuredFont& QtCanvas::Current()
+MeasuredFonts& MeasuredFonts::OfThisThread()
+{
+    thread_local MeasuredFonts fonts;
+    return fonts;
+}
+
+std::shared_ptr<MeasuredFont> MeasuredFonts::Get(const Font& font)
+{
+    const std::string key = ShapeKey(font);
+    if (const auto found = byShape_.find(key); found != byShape_.end()) {
+        order_.splice(order_.begin(), order_, found->second);
+        return found->second->second;
+    }
+    order_.emplace_front(key, std::make_shared<MeasuredFont>(font));
+    byShape_[key] = order_.begin();
+    if (order_.size() > kMaxFonts) {
+        byShape_.erase(order_.back().first);
+        order_.pop_back();
+    }
+    return order_.front().second;
+}
+
+void MeasuredFonts::Clear()
+{
+    byShape_.clear();
+    order_.clear();
+}
+
+MeasuredFont& QtCanvas::Current()
 {
     if (!current_ || !SameShape(*cachedFont_, font)) {
-        thread_local std::unordered_map<std::string, std::unique_ptr<MeasuredFont>> fonts;
-        std::unique_ptr<MeasuredFont>& entry = fonts[ShapeKey(font)];
-        if (!entry)
-            entry = std::make_unique<MeasuredFont>(font);
+        current_ = MeasuredFonts::OfThisThread().Get(font);
         cachedFont_ = font;
-        current_ = entry.get();
     }
     return *current_;
 }

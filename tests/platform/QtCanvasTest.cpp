@@ -70,6 +70,7 @@ private slots:
     void BitmapsKeepTheirPixels();
     void TilesStartAtTheCornerAndStopAtTheEdges_data();
     void TilesStartAtTheCornerAndStopAtTheEdges();
+    void MeasuredFontsAreBoundedAndClearable();
     void Colours_data();
     void Colours();
 };
@@ -307,6 +308,30 @@ void QtCanvasTest::TilesStartAtTheCornerAndStopAtTheEdges()
                 inside ? bitmap.Pixels[std::size_t((y - rect.Top) % 2 * 2 + (x - rect.Left) % 2)] : kWhite;
             QCOMPARE(image.pixel(x, y), expected);
         }
+}
+
+// Beyond the bound the least recently used font goes; measuring it again, or
+// after clearing, gives what it gave before, and a canvas keeps its font.
+void QtCanvasTest::MeasuredFontsAreBoundedAndClearable()
+{
+    MeasuredFonts& fonts = MeasuredFonts::OfThisThread();
+    fonts.Clear();
+    QtCanvas canvas(nullptr);
+    canvas.font = SansFont(10);
+    const int first = canvas.TextWidth("Todo list");
+    const int kept = canvas.TextWidth("kept");
+    for (int i = 0; i <= int(MeasuredFonts::kMaxFonts); ++i) {
+        QtCanvas other(nullptr);
+        other.font = SansFont(20 + i);
+        other.TextWidth("x");
+    }
+    QCOMPARE(fonts.Count(), MeasuredFonts::kMaxFonts);
+    fonts.Clear();
+    QCOMPARE(fonts.Count(), std::size_t(0));
+    QCOMPARE(canvas.TextWidth("kept"), kept);
+    QtCanvas again(nullptr);
+    again.font = SansFont(10);
+    QCOMPARE(again.TextWidth("Todo list"), first);
 }
 
 void QtCanvasTest::Colours_data()
