@@ -211,6 +211,20 @@ void QtCanvas::DrawDecorations(int width, int baseline)
         painter_->fillRect(QRect(0, baseline - metrics.strikeOutPos(), width, thickness), colour);
 }
 
+// Where a run may paint, from its cell's top-left corner. Clipping costs as much as the device is tall, so a run whose ink
+// lies inside its rectangle is drawn unclipped. Tabbed runs count as
+// leaving it.
+QRect QtCanvas::RunInk(const QString& text, const QRect& cell)
+{
+    if (text.contains(u'\t'))
+        return cell.adjusted(0, 0, 1 << 20, 0);
+    const QFontMetrics& metrics = Metrics();
+    const QRect glyphs = metrics.boundingRect(text).translated(0, metrics.ascent());
+    const QRect decorations(0, metrics.ascent() - metrics.strikeOutPos(), cell.width(),
+                            metrics.underlinePos() + metrics.strikeOutPos() + std::max(1, metrics.lineWidth()));
+    return cell.united(glyphs).united(decorations);
+}
+
 // A tab is an ordinary character here: it is measured as a space.
 TSize QtCanvas::TextExtent(std::string_view text) { return {CachedWidth(text, false), Metrics().height()}; }
 
@@ -229,10 +243,11 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
     const QString decoded = Decode(text);
     const QFontMetrics& metrics = Metrics();
     const QRect cell(0, 0, TabbedWidth(decoded), metrics.height());
+    const QPoint origin(rect.Left, rect.Bottom - cell.height());
     painter_->save();
-    if (font.Orientation == 0)
+    if (font.Orientation == 0 && !ToQRect(rect).contains(RunInk(decoded, cell).translated(origin)))
         painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
-    painter_->translate(rect.Left, rect.Bottom - cell.height());
+    painter_->translate(origin);
     if (font.Orientation != 0)
         painter_->rotate(-font.Orientation / 10.0);
     if (brushColor != clNone)
