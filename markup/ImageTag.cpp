@@ -113,7 +113,7 @@ void ResourceImage(LinePass& pass, std::string_view name)
 }
 
 struct LaidOutPicture {
-    SharedBitmap Bitmap;
+    SharedBitmap Image;
     TSize Size; // before scaling
 };
 
@@ -149,11 +149,11 @@ void FileImage(LinePass& pass, std::string_view src, int width, int height)
     const TRect& run = pass.RunRect;
     if (st.Args.ScaleImages) {
         SpanScaledImage(pass);
-        StretchBitmapToRect(pass.canvas, pass.RunRect, *picture.Bitmap);
+        StretchBitmapToRect(pass.canvas, pass.RunRect, *picture.Image);
     } else if (requested) {
-        pass.canvas.StretchBitmap({run.Left, run.Top, run.Left + width, run.Top + height}, *picture.Bitmap);
+        pass.canvas.StretchBitmap({run.Left, run.Top, run.Left + width, run.Top + height}, *picture.Image);
     } else {
-        pass.canvas.DrawBitmap(run.Left, run.Top, *picture.Bitmap);
+        pass.canvas.DrawBitmap(run.Left, run.Top, *picture.Image);
     }
 }
 
