@@ -66,7 +66,11 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     font_.Color = clWindowText;
     autoSizing_ = false;
     htmlText_ = std::make_unique<TStringList>();
-    htmlText_->OnChange = [this] { update(); };
+    htmlText_->OnChange = [this] {
+        if (pictures_)
+            pictures_->ForgetPictures(); // pictures are decoded once per markup
+        update();
+    };
     paramColor_ = clGreen;
     shadowColor_ = clGray;
     shadowOffset_ = 2;

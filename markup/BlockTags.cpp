@@ -18,14 +18,11 @@ void FillWithBrush(LinePass& pass, const TRect& rect)
     canvas.Rectangle(rect);
 }
 
+// One fill, since the bounds may be far taller than what is painted.
 void TileBackground(Canvas& canvas, const TRect& bounds, const Bitmap& picture)
 {
-    if (picture.Empty())
-        return;
-    ClipScope clip(canvas, bounds);
-    for (int y = 0; y < bounds.Height(); y += picture.Height)
-        for (int x = 0; x < bounds.Width(); x += picture.Width)
-            canvas.DrawBitmap(bounds.Left + x, bounds.Top + y, picture);
+    if (!picture.Empty())
+        canvas.TileBitmap(bounds, picture);
 }
 
 void PaintBodyPicture(std::string_view tag, LinePass& pass)
@@ -36,7 +33,7 @@ void PaintBodyPicture(std::string_view tag, LinePass& pass)
         return;
     const std::string path(Piece(value, 8, static_cast<int>(value.size())));
     if (pictures->FileExists(path))
-        TileBackground(pass.canvas, pass.state.Bounds, pictures->LoadBitmapFile(path));
+        TileBackground(pass.canvas, pass.state.Bounds, *pictures->FilePicture(path, {}));
 }
 
 } // namespace

@@ -46,6 +46,10 @@ public:
     // Opaque where the bitmap is opaque; alpha is honoured.
     virtual void DrawBitmap(int x, int y, const Bitmap& bitmap) = 0;
     virtual void StretchBitmap(const TRect& rect, const Bitmap& bitmap) = 0;
+    // Copies of the bitmap side by side over rect, the first at rect's
+    // top-left corner, cut off at its edges. Only the part of rect that is
+    // painted may cost: rect can be far taller than any device.
+    virtual void TileBitmap(const TRect& rect, const Bitmap& bitmap) = 0;
     // Clipping nests: a pushed rectangle is intersected with the one in force.
     virtual void PushClip(const TRect& rect) = 0;
     virtual void PopClip() = 0;

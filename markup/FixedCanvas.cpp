@@ -23,6 +23,7 @@ const char* OpKindName(OpKind kind)
     case OpKind::FocusRect: return "focus";
     case OpKind::Bitmap: return "bitmap";
     case OpKind::StretchBitmap: return "stretch";
+    case OpKind::TileBitmap: return "tile";
     case OpKind::PushClip: return "clip";
     case OpKind::PopClip: return "unclip";
     }
@@ -154,6 +155,9 @@ void RecordingCanvas::StretchBitmap(const TRect& rect, const Bitmap&)
 {
     ops.push_back(ShapeOp(OpKind::StretchBitmap, rect));
 }
+
+// One operation however many tiles it takes.
+void RecordingCanvas::TileBitmap(const TRect& rect, const Bitmap&) { ops.push_back(ShapeOp(OpKind::TileBitmap, rect)); }
 
 void RecordingCanvas::PushClip(const TRect& rect) { ops.push_back(ShapeOp(OpKind::PushClip, rect)); }
 

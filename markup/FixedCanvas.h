@@ -8,7 +8,7 @@
 
 namespace lumetta {
 
-enum class OpKind { Text, Char, Rectangle, Line, FocusRect, Bitmap, StretchBitmap, PushClip, PopClip };
+enum class OpKind { Text, Char, Rectangle, Line, FocusRect, Bitmap, StretchBitmap, TileBitmap, PushClip, PopClip };
 
 const char* OpKindName(OpKind kind);
 
@@ -47,6 +47,7 @@ public:
     void FocusRect(const TRect& rect) override;
     void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
     void StretchBitmap(const TRect& rect, const Bitmap& bitmap) override;
+    void TileBitmap(const TRect& rect, const Bitmap& bitmap) override;
     void PushClip(const TRect& rect) override;
     void PopClip() override;
 

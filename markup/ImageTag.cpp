@@ -3,6 +3,7 @@
 #include "TextUtils.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace lumetta {
 
@@ -111,6 +112,27 @@ void ResourceImage(LinePass& pass, std::string_view name)
     }
 }
 
+struct LaidOutPicture {
+    SharedBitmap Image;
+    TSize Size; // before scaling
+};
+
+// A picture drawn at another size than its own is asked for at the drawn
+// size, so that the source may decode one drawn smaller at that size.
+LaidOutPicture ReadFilePicture(const MarkupArgs& args, const std::string& path, std::optional<TSize> requested)
+{
+    const ImageSource& pictures = *args.Pictures;
+    if (!requested && !args.ScaleImages) {
+        SharedBitmap bitmap = pictures.FilePicture(path, {});
+        const TSize own{bitmap->Width, bitmap->Height};
+        return {std::move(bitmap), own};
+    }
+    const TSize size = requested ? *requested : pictures.FilePictureSize(path);
+    const TSize drawn =
+        args.ScaleImages ? TSize{ScaledSize(size.cx, args.Scale), ScaledSize(size.cy, args.Scale)} : size;
+    return {pictures.FilePicture(path, drawn), size};
+}
+
 // A file takes the requested size when both width and height are given.
 void FileImage(LinePass& pass, std::string_view src, int width, int height)
 {
@@ -118,19 +140,20 @@ void FileImage(LinePass& pass, std::string_view src, int width, int height)
     const std::string path(src);
     if (!st.Args.Pictures || !st.Args.Pictures->FileExists(path))
         return;
-    const Bitmap bitmap = st.Args.Pictures->LoadBitmapFile(path);
     const bool requested = width >= 1 && height >= 1;
+    const LaidOutPicture picture =
+        ReadFilePicture(st.Args, path, requested ? std::optional<TSize>(TSize{width, height}) : std::nullopt);
+    SetImageSize(st, picture.Size.cx, picture.Size.cy);
+    if (!pass.Draws())
+        return;
     const TRect& run = pass.RunRect;
-    if (pass.Draws() && !st.Args.ScaleImages) {
-        if (requested)
-            pass.canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)}, bitmap);
-        else
-            pass.canvas.DrawBitmap(run.Left, run.Top, bitmap);
-    }
-    SetImageSize(st, requested ? width : bitmap.Width, requested ? height : bitmap.Height);
-    if (pass.Draws() && st.Args.ScaleImages) {
+    if (st.Args.ScaleImages) {
         SpanScaledImage(pass);
-        StretchBitmapToRect(pass.canvas, pass.RunRect, bitmap);
+        StretchBitmapToRect(pass.canvas, pass.RunRect, *picture.Image);
+    } else if (requested) {
+        pass.canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)}, *picture.Image);
+    } else {
+        pass.canvas.DrawBitmap(run.Left, run.Top, *picture.Image);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,9 @@ public:
     virtual Bitmap Render(int index) const = 0;
 };
 
+// A bitmap that the passes of a layout share instead of copying it.
+using SharedBitmap = std::shared_ptr<const Bitmap>;
+
 // The two sizes of system icons.
 enum class IconSize { Small, Large };
 
@@ -55,6 +59,23 @@ public:
     virtual bool FolderExists(const std::string& path) const = 0;
     // Reads an existing file; throws ImageError when it is not a readable image.
     virtual Bitmap LoadBitmapFile(const std::string& path) const = 0;
+    // The picture of an existing file as it is to be drawn at drawnSize (0 by
+    // 0: at its own size). A source may decode a picture drawn smaller than
+    // its own size at the drawn size, and may keep what it decoded until
+    // ForgetPictures. Throws as LoadBitmapFile.
+    virtual SharedBitmap FilePicture(const std::string& path, TSize) const
+    {
+        return std::make_shared<const Bitmap>(LoadBitmapFile(path));
+    }
+    // The size of the picture of an existing file, which need not be decoded
+    // for it. Throws as LoadBitmapFile.
+    virtual TSize FilePictureSize(const std::string& path) const
+    {
+        const SharedBitmap picture = FilePicture(path, {});
+        return {picture->Width, picture->Height};
+    }
+    // Drops every picture kept, so that the next use reads its file again.
+    virtual void ForgetPictures() const {}
     // None when the program holds no resource of that name; throws
     // ImageError when it holds one that is not a readable image.
     virtual std::optional<Bitmap> LoadResource(const std::string&) const { return std::nullopt; }

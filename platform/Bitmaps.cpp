@@ -4,15 +4,21 @@
 
 namespace lumetta {
 
-QImage ToQImage(const Bitmap& bitmap)
+namespace {
+
+bool HoldsAllPixels(const Bitmap& bitmap)
 {
-    if (bitmap.Empty() || bitmap.Pixels.size() < static_cast<std::size_t>(bitmap.Width) * bitmap.Height)
+    return !bitmap.Empty() && bitmap.Pixels.size() >= static_cast<std::size_t>(bitmap.Width) * bitmap.Height;
+}
+
+} // namespace
+
+QImage ImageView(const Bitmap& bitmap)
+{
+    if (!HoldsAllPixels(bitmap))
         return {};
-    QImage image(bitmap.Width, bitmap.Height, QImage::Format_ARGB32);
-    for (int y = 0; y < bitmap.Height; ++y)
-        std::memcpy(image.scanLine(y), bitmap.Pixels.data() + static_cast<std::size_t>(y) * bitmap.Width,
-                    static_cast<std::size_t>(bitmap.Width) * sizeof(std::uint32_t));
-    return image;
+    return QImage(reinterpret_cast<const uchar*>(bitmap.Pixels.data()), bitmap.Width, bitmap.Height,
+                  qsizetype(bitmap.Width) * qsizetype(sizeof(std::uint32_t)), QImage::Format_ARGB32);
 }
 
 Bitmap ToBitmap(const QImage& image)

@@ -8,9 +8,6 @@
 #include <QPolygon>
 
 #include <algorithm>
-#include <memory>
-#include <string>
-#include <unordered_map>
 
 namespace lumetta {
 
@@ -94,11 +91,9 @@ QFont QtCanvas::ToQFont(const Font& font)
     return qfont;
 }
 
-// A font as Qt measures it. Layout measures the same runs in the same few
-// fonts on every paint and mouse move, so fonts and the widths of their runs
-// are kept for the whole program (on the one user-interface thread).
-struct QtCanvas::MeasuredFont {
-    explicit MeasuredFont(const Font& font) : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
+// A font as Qt measures it, with the widths of the runs measured in it.
+struct MeasuredFont {
+    explicit MeasuredFont(const Font& font) : qfont(QtCanvas::ToQFont(font)), undecorated(qfont), metrics(qfont)
     {
         undecorated.setUnderline(false);
         undecorated.setStrikeOut(false);
@@ -125,15 +120,39 @@ constexpr std::size_t kMaxCachedWidths = 50000;
 
 } // namespace
 
-QtCanvas::MeasuredFont& QtCanvas::Current()
+MeasuredFonts& MeasuredFonts::OfThisThread()
+{
+    thread_local MeasuredFonts fonts;
+    return fonts;
+}
+
+std::shared_ptr<MeasuredFont> MeasuredFonts::Get(const Font& font)
+{
+    const std::string key = ShapeKey(font);
+    if (const auto found = byShape_.find(key); found != byShape_.end()) {
+        order_.splice(order_.begin(), order_, found->second);
+        return found->second->second;
+    }
+    order_.emplace_front(key, std::make_shared<MeasuredFont>(font));
+    byShape_[key] = order_.begin();
+    if (order_.size() > kMaxFonts) {
+        byShape_.erase(order_.back().first);
+        order_.pop_back();
+    }
+    return order_.front().second;
+}
+
+void MeasuredFonts::Clear()
+{
+    byShape_.clear();
+    order_.clear();
+}
+
+MeasuredFont& QtCanvas::Current()
 {
     if (!current_ || !SameShape(*cachedFont_, font)) {
-        thread_local std::unordered_map<std::string, std::unique_ptr<MeasuredFont>> fonts;
-        std::unique_ptr<MeasuredFont>& entry = fonts[ShapeKey(font)];
-        if (!entry)
-            entry = std::make_unique<MeasuredFont>(font);
+        current_ = MeasuredFonts::OfThisThread().Get(font);
         cachedFont_ = font;
-        current_ = entry.get();
     }
     return *current_;
 }
@@ -195,6 +214,20 @@ void QtCanvas::DrawDecorations(int width, int baseline)
         painter_->fillRect(QRect(0, baseline - metrics.strikeOutPos(), width, thickness), colour);
 }
 
+// Where a run may paint, from its cell's top-left corner. Clipping costs as much as the device is tall, so a run whose ink
+// lies inside its rectangle is drawn unclipped. Tabbed runs count as
+// leaving it.
+QRect QtCanvas::RunInk(const QString& text, const QRect& cell)
+{
+    if (text.contains(u'\t'))
+        return cell.adjusted(0, 0, 1 << 20, 0);
+    const QFontMetrics& metrics = Metrics();
+    const QRect glyphs = metrics.boundingRect(text).translated(0, metrics.ascent());
+    const QRect decorations(0, metrics.ascent() - metrics.strikeOutPos(), cell.width(),
+                            metrics.underlinePos() + metrics.strikeOutPos() + std::max(1, metrics.lineWidth()));
+    return cell.united(glyphs).united(decorations);
+}
+
 // A tab is an ordinary character here: it is measured as a space.
 TSize QtCanvas::TextExtent(std::string_view text) { return {CachedWidth(text, false), Metrics().height()}; }
 
@@ -213,10 +246,11 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
     const QString decoded = Decode(text);
     const QFontMetrics& metrics = Metrics();
     const QRect cell(0, 0, TabbedWidth(decoded), metrics.height());
+    const QPoint origin(rect.Left, rect.Bottom - cell.height());
     painter_->save();
-    if (font.Orientation == 0)
+    if (font.Orientation == 0 && !ToQRect(rect).contains(RunInk(decoded, cell).translated(origin)))
         painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
-    painter_->translate(rect.Left, rect.Bottom - cell.height());
+    painter_->translate(origin);
     if (font.Orientation != 0)
         painter_->rotate(-font.Orientation / 10.0);
     if (brushColor != clNone)
@@ -316,13 +350,37 @@ void QtCanvas::FocusRect(const TRect& rect)
 void QtCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap)
 {
     if (painter_ && !bitmap.Empty())
-        painter_->drawImage(QPoint(x, y), ToQImage(bitmap));
+        painter_->drawImage(QPoint(x, y), ImageView(bitmap));
 }
 
 void QtCanvas::StretchBitmap(const TRect& rect, const Bitmap& bitmap)
 {
     if (painter_ && !bitmap.Empty())
-        painter_->drawImage(ToQRect(rect), ToQImage(bitmap));
+        painter_->drawImage(ToQRect(rect), ImageView(bitmap));
+}
+
+// The tiles stay anchored at the rectangle's corner, but only the part of it
+// that the device shows inside the clipping is filled.
+void QtCanvas::TileBitmap(const TRect& rect, const Bitmap& bitmap)
+{
+    if (!painter_ || bitmap.Empty())
+        return;
+    const QRect area = ToQRect(rect).intersected(PaintedArea());
+    if (area.isEmpty())
+        return;
+    QBrush tiles(ImageView(bitmap));
+    tiles.setTransform(QTransform::fromTranslate(rect.Left, rect.Top));
+    painter_->fillRect(area, tiles);
+}
+
+// The device's pixels in the painter's coordinates, within the clipping.
+QRect QtCanvas::PaintedArea() const
+{
+    const QPaintDevice* device = painter_->device();
+    QRect area = painter_->combinedTransform().inverted().mapRect(QRect(0, 0, device->width(), device->height()));
+    if (painter_->hasClipping())
+        area = area.intersected(painter_->clipBoundingRect().toAlignedRect());
+    return area;
 }
 
 void QtCanvas::PushClip(const TRect& rect)

@@ -7,12 +7,39 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include <list>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 class QPainter;
 
 namespace lumetta {
+
+struct MeasuredFont;
+
+// The fonts that canvases on one thread have measured, with the widths of
+// runs in them: layout measures the same runs in the same few fonts on every
+// paint and mouse move. At most kMaxFonts are kept, the least recently used
+// dropped first, so that Qt can let go of the font engines behind the others;
+// a canvas keeps the font it is using. Each thread owns one.
+class MeasuredFonts {
+public:
+    static constexpr std::size_t kMaxFonts = 64;
+
+    static MeasuredFonts& OfThisThread();
+
+    std::shared_ptr<MeasuredFont> Get(const Font& font);
+    std::size_t Count() const { return order_.size(); }
+    void Clear();
+
+private:
+    using Order = std::list<std::pair<std::string, std::shared_ptr<MeasuredFont>>>;
+    Order order_; // the most recently used first
+    std::unordered_map<std::string, Order::iterator> byShape_;
+};
 
 // The Qt face of the engine's canvas: real fonts measured with QFontMetrics
 // and drawn through a QPainter. Without a painter it only measures, which is
@@ -30,6 +57,7 @@ public:
     void FocusRect(const TRect& rect) override;
     void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
     void StretchBitmap(const TRect& rect, const Bitmap& bitmap) override;
+    void TileBitmap(const TRect& rect, const Bitmap& bitmap) override;
     void PushClip(const TRect& rect) override;
     void PopClip() override;
 
@@ -45,17 +73,18 @@ private:
     int TabbedWidth(const QString& text);
     void DrawTabbedText(const QString& text, int x, int baseline);
     void DrawDecorations(int width, int baseline);
+    QRect RunInk(const QString& text, const QRect& cell);
+    QRect PaintedArea() const;
     QColor Resolve(TColor colour) const { return colors_.Resolve(colour); }
 
     QPainter* painter_;
     SystemColors colors_;
-    struct MeasuredFont;
     MeasuredFont& Current();
     // How wide a run is, from the program-wide cache of measured runs.
     int CachedWidth(std::string_view text, bool tabsExpanded);
 
     std::optional<Font> cachedFont_;
-    MeasuredFont* current_ = nullptr;
+    std::shared_ptr<MeasuredFont> current_;
 };
 
 } // namespace lumetta

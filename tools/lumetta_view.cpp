@@ -26,6 +26,8 @@ using namespace lumetta::view;
 namespace {
 
 constexpr int kUnlimitedHeight = 1 << 29;
+// libpng, which writes Qt's PNG files, takes at most a million pixels a side.
+constexpr int kMaxPngSide = 1000000;
 
 std::string ReadInput(const std::string& path)
 {
@@ -179,7 +181,8 @@ void Replay(const std::vector<DrawOp>& ops, QtCanvas& canvas)
         case OpKind::PushClip: canvas.PushClip(r); break;
         case OpKind::PopClip: canvas.PopClip(); break;
         case OpKind::Bitmap:
-        case OpKind::StretchBitmap: // the fixed canvas keeps no pixels: show where the picture goes
+        case OpKind::StretchBitmap:
+        case OpKind::TileBitmap: // the fixed canvas keeps no pixels: show where the picture goes
             canvas.brushColor = clNone;
             canvas.penColor = clSilver;
             canvas.Rectangle(r);
@@ -188,13 +191,25 @@ void Replay(const std::vector<DrawOp>& ops, QtCanvas& canvas)
     }
 }
 
+// Refused before its pixels are allocated, which could take gigabytes.
+void RefuseUnwritable(QSize size, const std::string& path)
+{
+    if (size.width() <= kMaxPngSide && size.height() <= kMaxPngSide)
+        return;
+    throw UsageError("cannot write " + path + ": " + std::to_string(size.width()) + " x " +
+                     std::to_string(size.height()) + " pixels, and a PNG has at most " + std::to_string(kMaxPngSide) +
+                     " a side");
+}
+
 void WritePng(const std::string& markup, const ViewSetup& setup)
 {
     auto recorder = MakeRecorder(setup);
     MarkupResult out;
     DrawMarkup(*recorder, markup, setup.bounds, setup.args, out);
 
-    QImage image(setup.bounds.Width(), std::max(1, out.TotalHeight), QImage::Format_ARGB32);
+    const QSize size(setup.bounds.Width(), std::max(1, out.TotalHeight));
+    RefuseUnwritable(size, setup.options.pngPath);
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);

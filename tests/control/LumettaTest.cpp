@@ -1,9 +1,13 @@
 #include "Lumetta.h"
 #include "QtCanvas.h"
+#include "QtImageSource.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <map>
@@ -160,6 +164,7 @@ private slots:
     void DisabledTextInShadowColour();
     void ImageErrorEndsPaintAfterFrame();
     void HitTestPassesImageErrorsOn();
+    void PicturesAreReadOncePerMarkup();
     void DestroyedImageListIsForgotten();
     void DemoScreenshot();
 };
@@ -645,6 +650,44 @@ void LumettaTest::HitTestPassesImageErrorsOn()
     QVERIFY_THROWS_EXCEPTION(ImageError, control.HitTestParam(4, 4, rect, name));
     QCOMPARE(name, std::string("before"));
     QCOMPARE(rect, (TRect{1, 2, 3, 4}));
+}
+
+// The file is rewritten in another colour with its size and time kept, so
+// only a new read would show the new colour: hit tests, mouse moves and
+// repaints do not read it again; a new markup does.
+void LumettaTest::PicturesAreReadOncePerMarkup()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.bmp"));
+    const auto write = [&](QRgb colour) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        QVERIFY(image.save(file, "BMP"));
+    };
+    write(qRgb(255, 0, 0));
+    const QDateTime written = QFileInfo(file).lastModified();
+    QtImageSource pictures;
+    TestLumetta control;
+    control.resize(20, 20);
+    control.SetPictures(&pictures);
+    const std::vector<std::string> markup{"<A href=\"p\"><IMG src=\"file://" + file.toStdString() + "\"></A>"};
+    SetLines(control, markup);
+    const auto pixel = [&] { return control.grab().toImage().pixel(2, 2); };
+    QCOMPARE(pixel(), qRgb(255, 0, 0));
+
+    write(qRgb(0, 0, 255));
+    QFile rewritten(file);
+    QVERIFY(rewritten.open(QIODevice::ReadWrite));
+    QVERIFY(rewritten.setFileTime(written, QFileDevice::FileModificationTime));
+    rewritten.close();
+    TRect rect;
+    std::string name;
+    control.HitTestParam(2, 2, rect, name);
+    QCOMPARE(name, std::string("p"));
+    QTest::mouseMove(&control, QPoint(3, 2));
+    QCOMPARE(pixel(), qRgb(255, 0, 0));
+    SetLines(control, markup);
+    QCOMPARE(pixel(), qRgb(0, 0, 255));
 }
 
 void LumettaTest::DestroyedImageListIsForgotten()

@@ -87,7 +87,7 @@ TEST(BlockTags, IndentMovesTheTextOnlyForward)
     const Case cases[] = {
         {"a<IND x=\"40\">b", 40, 46},
         {"aaaaaaaa<IND x=\"40\">b", 49, 54}, // already past x: both passes leave it
-        {"a<IND x=\"4O\">b", 7, 12},          // not a whole number
+        {"a<IND x=\"4O\">b", 7, 12},         // not a whole number
         {"<IND x=\"40\"><IND x=\"20\">b", 40, 46},
     };
     for (const Case& c : cases) {
@@ -110,20 +110,25 @@ TEST(BlockTags, BodyColourPaintsOverEarlierLinesAndStaysAsTheBrush)
     EXPECT_EQ(l.canvas.penColor, clBlack);
 }
 
-TEST(BlockTags, BodyPictureIsTiledInsideTheBoundsBeforeTheColour)
+TEST(BlockTags, BodyPictureIsOneTiledFillOfTheBoundsBeforeTheColour)
 {
     MemoryImages images;
     images.files["/pics/tile.bmp"] = SolidBitmap(10, 10);
+    images.files["/pics/empty.bmp"] = SolidBitmap(0, 10);
     MarkupArgs args;
     args.Pictures = &images;
-    const Layout l = RunLayout("<BODY background=\"file:///pics/tile.bmp\" bgcolor=\"clwhite\">x", {5, 5, 30, 25}, args);
-    EXPECT_EQ(l.Lines({OpKind::PushClip, OpKind::Bitmap, OpKind::PopClip, OpKind::Rectangle}),
-              (Lines{"clip (5,5,30,25)", "bitmap (5,5,15,15)", "bitmap (15,5,25,15)", "bitmap (25,5,35,15)",
-                     "bitmap (5,15,15,25)", "bitmap (15,15,25,25)", "bitmap (25,15,35,25)", "unclip",
-                     "rectangle (5,5,30,25) brush=FFFFFF pen=FFFFFF/1"}));
-    // Missing files and values without file:// are ignored.
-    for (const char* markup : {"<BODY background=\"file:///pics/none.bmp\">x", "<BODY background=\"/pics/tile.bmp\">x"})
-        EXPECT_TRUE(RunLayout(markup, kWide, args).Lines({OpKind::Bitmap}).empty()) << markup;
+    const Layout l =
+        RunLayout("<BODY background=\"file:///pics/tile.bmp\" bgcolor=\"clwhite\">x", {5, 5, 30, 25}, args);
+    EXPECT_EQ(l.Lines({OpKind::PushClip, OpKind::Bitmap, OpKind::TileBitmap, OpKind::PopClip, OpKind::Rectangle}),
+              (Lines{"tile (5,5,30,25)", "rectangle (5,5,30,25) brush=FFFFFF pen=FFFFFF/1"}));
+    // However tall the bounds, the picture is one operation.
+    EXPECT_EQ(RunLayout("<BODY background=\"file:///pics/tile.bmp\">x", {0, 0, 400, 1 << 29}, args)
+                  .Lines({OpKind::TileBitmap, OpKind::Bitmap}),
+              (Lines{"tile (0,0,400,536870912)"}));
+    // Missing files, values without file:// and empty pictures draw nothing.
+    for (const char* markup : {"<BODY background=\"file:///pics/none.bmp\">x", "<BODY background=\"/pics/tile.bmp\">x",
+                               "<BODY background=\"file:///pics/empty.bmp\">x"})
+        EXPECT_TRUE(RunLayout(markup, kWide, args).Lines({OpKind::TileBitmap, OpKind::Bitmap}).empty()) << markup;
 }
 
 TEST(BlockTags, UnreadableBodyPictureLeavesDrawMarkupAndRestoresTheCanvas)

@@ -49,6 +49,7 @@ public:
     std::set<std::string> folders;
     std::map<std::string, Bitmap> resources;
     mutable std::vector<int> iconsDrawn;
+    mutable std::vector<TSize> picturesAsked; // the drawn sizes files were asked for at
 
     bool FileExists(const std::string& path) const override { return files.count(path) || unreadable.count(path); }
     bool FolderExists(const std::string& path) const override { return folders.count(path) > 0; }
@@ -57,6 +58,16 @@ public:
         if (unreadable.count(path))
             throw ImageError(path, "not an image");
         return files.at(path);
+    }
+    SharedBitmap FilePicture(const std::string& path, TSize drawnSize) const override
+    {
+        picturesAsked.push_back(drawnSize);
+        return ImageSource::FilePicture(path, drawnSize);
+    }
+    TSize FilePictureSize(const std::string& path) const override
+    {
+        const Bitmap bitmap = LoadBitmapFile(path);
+        return {bitmap.Width, bitmap.Height};
     }
     std::optional<Bitmap> LoadResource(const std::string& name) const override
     {

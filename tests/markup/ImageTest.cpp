@@ -330,6 +330,31 @@ TEST(ImageSources, WithoutASourceFilesAndIconsTakeNoRoom)
     EXPECT_EQ(l.out.MaxWidth, 0);
 }
 
+// Every pass asks for a file's picture at the size it is drawn, so that the
+// source can decode one drawn smaller at that size and keep it for all passes.
+TEST(FileImages, AreAskedForAtTheDrawnSize)
+{
+    struct Case {
+        const char* markup;
+        double scale; // 0: unscaled
+        TSize drawn;  // 0 by 0: at its own size
+    } cases[] = {
+        {"<IMG src=\"file://pic.bmp\">", 0, {0, 0}},
+        {"<IMG src=\"file://pic.bmp\" width=\"5\" height=\"4\">", 0, {5, 4}},
+        {"<IMG src=\"file://pic.bmp\">", 0.5, {5, 10}},
+        {"<IMG src=\"file://pic.bmp\" width=\"5\" height=\"4\">", 2, {10, 8}},
+    };
+    for (const Case& c : cases) {
+        Images images;
+        images.args.ScaleImages = c.scale > 0;
+        images.args.Scale = c.scale;
+        images.Run(c.markup);
+        EXPECT_FALSE(images.pictures.picturesAsked.empty()) << c.markup;
+        for (const TSize& asked : images.pictures.picturesAsked)
+            EXPECT_EQ(asked, c.drawn) << c.markup << " scale " << c.scale;
+    }
+}
+
 TEST(ImageErrors, UnreadableImageLeavesDrawMarkupWithTheCanvasRestored)
 {
     for (const char* src : {"file://bad.bmp", "res://broken"}) {

@@ -71,6 +71,9 @@ private slots:
     void LinesLeaveTheirEndPixel_data();
     void LinesLeaveTheirEndPixel();
     void BitmapsKeepTheirPixels();
+    void TilesStartAtTheCornerAndStopAtTheEdges_data();
+    void TilesStartAtTheCornerAndStopAtTheEdges();
+    void MeasuredFontsAreBoundedAndClearable();
     void Colours_data();
     void Colours();
 };
@@ -309,6 +312,69 @@ void QtCanvasTest::BitmapsKeepTheirPixels()
     const QImage image = Drawn(6, 6, [&](QtCanvas& canvas) { canvas.DrawBitmap(3, 4, bitmap); });
     QVERIFY(BlankOutside(image, QRect(3, 4, 1, 1)));
     QCOMPARE(image.pixel(3, 4), qRgb(0, 255, 0));
+}
+
+void QtCanvasTest::TilesStartAtTheCornerAndStopAtTheEdges_data()
+{
+    QTest::addColumn<QRect>("tiled"); // left, top, right, bottom
+    QTest::addColumn<QRect>("clip");  // empty: none
+    QTest::newRow("inside the image") << QRect(QPoint(1, 1), QPoint(6, 4)) << QRect();
+    QTest::newRow("inside a clip") << QRect(QPoint(1, 1), QPoint(6, 4)) << QRect(QPoint(2, 2), QPoint(8, 8));
+    QTest::newRow("starting above the image") << QRect(QPoint(1, -3), QPoint(6, 4)) << QRect();
+    QTest::newRow("taller than any device") << QRect(QPoint(1, 1), QPoint(6, 1 << 29)) << QRect();
+}
+
+// A 2 x 2 bitmap tiled into 8 x 6 pixels: each pixel inside the rectangle and
+// the clip is the bitmap's pixel at its distance from the rectangle's corner.
+void QtCanvasTest::TilesStartAtTheCornerAndStopAtTheEdges()
+{
+    QFETCH(QRect, tiled);
+    QFETCH(QRect, clip);
+    Bitmap bitmap;
+    bitmap.Width = 2;
+    bitmap.Height = 2;
+    bitmap.Pixels = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF000000u};
+    const TRect rect{tiled.left(), tiled.top(), tiled.right(), tiled.bottom()};
+    const QImage image = Drawn(8, 6, [&](QtCanvas& canvas) {
+        if (!clip.isNull())
+            canvas.PushClip({clip.left(), clip.top(), clip.right(), clip.bottom()});
+        canvas.TileBitmap(rect, bitmap);
+        if (!clip.isNull())
+            canvas.PopClip();
+    });
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool inside =
+                rect.Left <= x && x < rect.Right && rect.Top <= y && y < rect.Bottom &&
+                (clip.isNull() || (clip.left() <= x && x < clip.right() && clip.top() <= y && y < clip.bottom()));
+            const QRgb expected =
+                inside ? bitmap.Pixels[std::size_t((y - rect.Top) % 2 * 2 + (x - rect.Left) % 2)] : kWhite;
+            QCOMPARE(image.pixel(x, y), expected);
+        }
+}
+
+// Beyond the bound the least recently used font goes; measuring it again, or
+// after clearing, gives what it gave before, and a canvas keeps its font.
+void QtCanvasTest::MeasuredFontsAreBoundedAndClearable()
+{
+    MeasuredFonts& fonts = MeasuredFonts::OfThisThread();
+    fonts.Clear();
+    QtCanvas canvas(nullptr);
+    canvas.font = SansFont(10);
+    const int first = canvas.TextWidth("Todo list");
+    const int kept = canvas.TextWidth("kept");
+    for (int i = 0; i <= int(MeasuredFonts::kMaxFonts); ++i) {
+        QtCanvas other(nullptr);
+        other.font = SansFont(20 + i);
+        other.TextWidth("x");
+    }
+    QCOMPARE(fonts.Count(), MeasuredFonts::kMaxFonts);
+    fonts.Clear();
+    QCOMPARE(fonts.Count(), std::size_t(0));
+    QCOMPARE(canvas.TextWidth("kept"), kept);
+    QtCanvas again(nullptr);
+    again.font = SansFont(10);
+    QCOMPARE(again.TextWidth("Todo list"), first);
 }
 
 void QtCanvasTest::Colours_data()

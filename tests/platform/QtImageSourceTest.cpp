@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -65,6 +67,23 @@ bool Near(QRgb a, QRgb b)
 
 QRgb TopLeft(const Bitmap& bitmap) { return bitmap.Pixels.empty() ? 0 : bitmap.Pixels.front(); }
 
+void SetModified(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(time, QFileDevice::FileModificationTime))
+        qFatal("cannot set the time of %s", qPrintable(path));
+}
+
+QByteArray Png(QSize size)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    QImage red(size, QImage::Format_ARGB32);
+    red.fill(kRed);
+    red.save(&buffer, "PNG");
+    return png;
+}
+
 } // namespace
 
 class QtImageSourceTest : public QObject {
@@ -103,12 +122,7 @@ private slots:
                                       << kRed;
         // A negative height stores the rows from the top.
         QTest::newRow("top-down") << Bmp({1, -2, 24}, {}, Bytes({0, 0, 0xFF, 0, 0xFF, 0, 0, 0})) << QSize(1, 2) << kRed;
-        QByteArray png;
-        QBuffer buffer(&png);
-        QImage red(3, 2, QImage::Format_ARGB32);
-        red.fill(kRed);
-        red.save(&buffer, "PNG");
-        QTest::newRow("png") << png << QSize(3, 2) << kRed;
+        QTest::newRow("png") << Png({3, 2}) << QSize(3, 2) << kRed;
     }
 
     void ReadsBitmapFiles()
@@ -180,6 +194,79 @@ private slots:
         QVERIFY(!source_.FolderExists(missing));
         // Read directly, a folder is a file that is no image.
         QVERIFY_THROWS_EXCEPTION(ImageError, source_.LoadBitmapFile(folder));
+    }
+
+    // Rewritten with as many bytes and its modification time put back, a file
+    // gives what was decoded from it before, or the error its reading raised:
+    // it was not read again. A newer file is, and so is every file once the
+    // pictures are forgotten.
+    void PicturesAreDecodedOncePerVersionOfTheirFile_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        const QByteArray red = Bmp({}, {}, Bytes({0, 0, 0xFF, 0}));
+        const QByteArray blue = Bmp({}, {}, Bytes({0xFF, 0, 0, 0}));
+        QTest::newRow("picture") << red << blue;
+        QTest::newRow("unreadable file") << QByteArray(red.size(), 'x') << blue;
+    }
+
+    void PicturesAreDecodedOncePerVersionOfTheirFile()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        const QString name = QTest::currentDataTag() + QStringLiteral(".bmp");
+        const std::string path = Write(name, first);
+        const QString file = QString::fromStdString(path);
+        const QDateTime written = QFileInfo(file).lastModified();
+        const auto topLeft = [&] {
+            try {
+                return TopLeft(*source_.FilePicture(path, {}));
+            } catch (const ImageError&) {
+                return QRgb(0);
+            }
+        };
+        const QRgb fromFirst = topLeft();
+        Write(name, second);
+        SetModified(file, written);
+        QCOMPARE(topLeft(), fromFirst);
+        SetModified(file, written.addSecs(10));
+        const QRgb fromSecond = topLeft();
+        QVERIFY(fromSecond != fromFirst);
+        QCOMPARE(source_.FilePicture(path, {}).get(), source_.FilePicture(path, {}).get()); // shared, not copied
+        Write(name, first);
+        SetModified(file, written.addSecs(10));
+        QCOMPARE(topLeft(), fromSecond);
+        source_.ForgetPictures();
+        QCOMPARE(topLeft(), fromFirst);
+    }
+
+    void PicturesDrawnSmallerAreDecodedAtTheDrawnSize_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<QSize>("decoded");
+        const QByteArray bmp = Bmp({8, 4, 24}, {}, QByteArray(8 * 4 * 3, '\0'));
+        for (const auto& [format, content] : {std::pair("png", Png({8, 4})), std::pair("bmp", bmp)}) {
+            const auto row = [&](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", format, name) << content;
+            };
+            row("own size") << QSize(0, 0) << QSize(8, 4);
+            row("smaller") << QSize(2, 1) << QSize(2, 1);
+            row("narrower only") << QSize(4, 4) << QSize(4, 4);
+            row("wider") << QSize(16, 2) << QSize(8, 4);
+            row("larger") << QSize(16, 8) << QSize(8, 4);
+        }
+    }
+
+    void PicturesDrawnSmallerAreDecodedAtTheDrawnSize()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QSize, drawn);
+        QFETCH(QSize, decoded);
+        const std::string path = Write(QTest::currentDataTag() + QStringLiteral(".img"), content);
+        const SharedBitmap picture = source_.FilePicture(path, {drawn.width(), drawn.height()});
+        QCOMPARE(QSize(picture->Width, picture->Height), decoded);
+        QCOMPARE(source_.FilePictureSize(path), (TSize{8, 4}));
     }
 
     void MarkupDrawsFilesAndStopsAtABadOne()

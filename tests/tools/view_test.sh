@@ -45,6 +45,17 @@ for bad in "--bogus" "--width x --dump" "--hit 1 --dump" "--dump /nonexistent" "
   expect "bad input: $bad" "2 1" "$status $(printf '%s\n' "$err" | wc -l)"
 done
 
+png=$(mktemp -u --suffix=.png)
+tall=$(printf '<BR>%.0s' $(seq 80000))
+for case in "tall|1120000|$tall" "wide|1000001|x"; do
+  IFS='|' read -r name size markup <<< "$case"
+  width=400; [ "$name" = wide ] && width=$size
+  err=$(echo "$markup" | "$view" --metrics fixed --width "$width" --png "$png" - 2>&1 > /dev/null)
+  status=$?
+  expect "png too $name is refused" "2 1 no" \
+    "$status $(grep -c "^lumetta-view: cannot write $png: .*$size.* pixels" <<< "$err") $([ -e "$png" ] && echo yes || echo no)"
+done
+
 png=$(mktemp --suffix=.png)
 "$view" --width 385 --png "$png" "$samples/todo.markup"
 expect "png written" "PNG" "$(head -c 4 "$png" | tail -c 3)"
