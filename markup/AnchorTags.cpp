@@ -22,7 +22,7 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     }
     ++st.Out.AnchorCount;
     if (GetsHoverStyling(st)) {
-        canvas.font.Add(fsUnderline);
+        ChangeFont(pass).Add(fsUnderline);
         if (args.HoverColor != clNone) {
             st.SavedAnchorBrush = canvas.brushColor;
             canvas.brushColor = args.HoverColor;
@@ -34,10 +34,10 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     }
     const bool hoverFontWins = args.HoverFontColor != clNone && args.HoverIndex == st.Out.AnchorCount && args.Hover;
     if (!args.NoColors && !hoverFontWins)
-        canvas.font.Color = args.ParamColor;
+        ChangeFont(pass).Color = args.ParamColor;
     st.CurrentHref = std::string(AttributeValue(TagText(markup, 3), "href", 4));
     st.InAnchor = true;
-    st.HitRect.Left = pass.PassRect.Left + st.Pen;
+    st.HitRect.Left = SatAdd(pass.PassRect.Left, st.Pen);
     st.HitRect.Top = pass.PassRect.Top;
 }
 
@@ -47,17 +47,18 @@ void CloseAnchor(std::string_view, LinePass& pass)
     const MarkupArgs& args = st.Args;
     Canvas& canvas = pass.canvas;
     if (GetsHoverStyling(st)) {
-        canvas.font.Remove(fsUnderline);
+        ChangeFont(pass).Remove(fsUnderline);
         if (args.HoverColor != clNone)
             canvas.brushColor = st.SavedAnchorBrush;
         if (args.HoverFontColor != clNone)
             canvas.font.Color = st.SavedAnchorFontColor;
     }
     if (!args.NoColors)
-        canvas.font.Color = st.BaseFont.Color;
+        ChangeFont(pass).Color = st.BaseFont.Color;
+    const bool closesAnAnchor = st.InAnchor; // a stray closer frames nothing
     st.InAnchor = false;
     if (st.HitPending && pass.TestsHits()) {
-        st.HitRect.Right = pass.PassRect.Left + st.Pen;
+        st.HitRect.Right = SatAdd(pass.PassRect.Left, st.Pen);
         st.HitRect.Bottom = pass.PassRect.Bottom;
         if (st.HitRect.Top != pass.PassRect.Top) { // the anchor began on an earlier line
             st.HitRect.Left = pass.PassRect.Left;
@@ -67,10 +68,10 @@ void CloseAnchor(std::string_view, LinePass& pass)
         st.Out.HitIndex = st.Out.AnchorCount;
         st.HitPending = false;
     }
-    if (args.FocusIndex == st.Out.AnchorCount - 1) {
+    if (closesAnAnchor && args.FocusIndex == st.Out.AnchorCount - 1) {
         st.FocusRect.Right = pass.RunRect.Left;
-        st.FocusRect.Bottom = pass.RunRect.Bottom - st.BaselineOffset;
-        st.FocusRect.Top = st.FocusRect.Bottom - canvas.TextHeight("gh");
+        st.FocusRect.Bottom = SatSub(pass.RunRect.Bottom, st.BaselineOffset);
+        st.FocusRect.Top = SatSub(st.FocusRect.Bottom, canvas.TextHeight("gh"));
         st.FocusRect = Inflated(st.FocusRect, 1, 0);
         if (pass.Draws())
             canvas.FocusRect(st.FocusRect);

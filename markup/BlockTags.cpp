@@ -110,12 +110,12 @@ void CloseList(std::string_view, LinePass& pass) { --pass.state.ListLevel; }
 void ListItem(std::string_view, LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
-    st.Pen += st.ListLevel * kListStep;
+    st.Pen = SatAdd(st.Pen, Saturated(std::int64_t{st.ListLevel} * kListStep));
     if (pass.ItemSeen)
         pass.LineFull = true; // a second item starts the next line
     else
         pass.ItemSeen = true;
-    pass.RunRect.Left += (st.ListLevel - 1) * kListStep;
+    pass.RunRect.Left = SatAdd(pass.RunRect.Left, Saturated((std::int64_t{st.ListLevel} - 1) * kListStep));
     if (pass.Draws()) {
         Canvas& canvas = pass.canvas;
         const std::string face = canvas.font.Face;
@@ -123,7 +123,7 @@ void ListItem(std::string_view, LinePass& pass)
         canvas.DrawChar(st.ListLevel % 2 == 1 ? "\xB7" : "o", pass.RunRect);
         canvas.font.Face = face;
     }
-    pass.RunRect.Left += kListStep;
+    pass.RunRect.Left = SatAdd(pass.RunRect.Left, kListStep);
 }
 
 // The drawing pass does not advance the pen for text, so it indents only
@@ -138,8 +138,8 @@ void Indent(std::string_view markup, LinePass& pass)
     else if (pass.Draws())
         indents = pass.IndentIndex < st.IndentsTaken.size() && st.IndentsTaken[pass.IndentIndex++];
     if (indents) {
-        st.Pen = x.Value;
-        pass.RunRect.Left = st.Bounds.Left + x.Value;
+        st.Pen = Saturated(x.Value);
+        pass.RunRect.Left = SatAdd(st.Bounds.Left, st.Pen);
     }
 }
 
@@ -156,6 +156,7 @@ void Body(std::string_view markup, LinePass& pass)
         if (colour.Found)
             canvas.brushColor = colour.Colour;
         st.SavedFontBrush = canvas.brushColor;
+        st.FontBrushSaved = true;
         FillWithBrush(pass, st.Bounds);
         canvas.penColor = st.SavedPenColor;
     }

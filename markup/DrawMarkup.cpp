@@ -33,6 +33,7 @@ struct LineStart {
     TColor SavedAnchorBrush;
     TColor SavedAnchorFontColor;
     TColor SavedFontBrush;
+    bool FontBrushSaved;
     TColor SavedParaBrush;
     TColor SavedPenColor;
     std::optional<Font> UnrotatedFont;
@@ -40,7 +41,7 @@ struct LineStart {
     static LineStart Save(const MarkupRenderState& st, const Canvas& canvas)
     {
         return {st.ShadowOn,       st.HiddenOn,       canvas.brushColor, st.SavedAnchorBrush, st.SavedAnchorFontColor,
-                st.SavedFontBrush, st.SavedParaBrush, st.SavedPenColor,  st.UnrotatedFont};
+                st.SavedFontBrush, st.FontBrushSaved, st.SavedParaBrush, st.SavedPenColor,    st.UnrotatedFont};
     }
 
     void Restore(MarkupRenderState& st, Canvas& canvas) const
@@ -53,23 +54,26 @@ struct LineStart {
         st.SavedAnchorBrush = SavedAnchorBrush;
         st.SavedAnchorFontColor = SavedAnchorFontColor;
         st.SavedFontBrush = SavedFontBrush;
+        st.FontBrushSaved = FontBrushSaved;
         st.SavedParaBrush = SavedParaBrush;
         st.SavedPenColor = SavedPenColor;
         st.UnrotatedFont = UnrotatedFont;
     }
 };
 
+int LineAdvance(const MarkupRenderState& st) { return SatAdd(SatAdd(st.LineHeight, st.SubOffset), st.SupOffset); }
+
 // A line wider than its rectangle sticks out on both sides when centred.
 TRect AlignedLineRect(const MarkupRenderState& st)
 {
     TRect r = st.LineRect;
     if (st.LineAlign == laRight)
-        r.Left = st.LineRect.Right - st.Pen;
+        r.Left = SatSub(st.LineRect.Right, st.Pen);
     else if (st.LineAlign == laCenter) {
-        const int excess = st.LineRect.Right - st.LineRect.Left - st.Pen;
-        r.Left = st.LineRect.Left + (excess >= 0 ? excess / 2 : -((-excess + 1) / 2));
+        const int excess = SatSub(st.LineRect.Width(), st.Pen);
+        r.Left = SatAdd(st.LineRect.Left, excess >= 0 ? excess / 2 : -((-excess + 1) / 2));
     }
-    r.Bottom = r.Top + st.LineHeight + st.SubOffset + st.SupOffset;
+    r.Bottom = SatAdd(r.Top, LineAdvance(st));
     return r;
 }
 
@@ -78,7 +82,7 @@ TRect AlignedLineRect(const MarkupRenderState& st)
 TRect HitTestRect(const MarkupRenderState& st)
 {
     TRect r = st.DrawRect;
-    r.Right = r.Left + st.LineRect.Width();
+    r.Right = SatAdd(r.Left, st.LineRect.Width());
     return r;
 }
 
@@ -94,12 +98,8 @@ void SecondPass(Canvas& canvas, const std::string& lineText, const LineStart& li
                      hitTest ? PassRole::HitTest : PassRole::Draw, st);
     st.DrawAnchorCount = st.Out.AnchorCount;
     st.DrawListLevel = st.ListLevel;
-    if (st.LineHit) {
-        const int bottom = st.DrawRect.Bottom - st.BaselineOffset;
-        const int h = canvas.TextHeight("gh");
-        if (bottom - h < st.Args.HitY && st.Args.HitY < bottom)
-            st.Result = true;
-    }
+    if (st.LineHit)
+        st.Result = true;
     st.DrawFont = canvas.font;
 }
 
@@ -124,15 +124,16 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
     if (!st.Args.MeasureOnly)
         SecondPass(canvas, st.LineText, lineStart, st);
 
-    const int advance = st.LineHeight + st.SubOffset + st.SupOffset;
-    st.LineRect.Top += advance;
-    st.Out.TotalHeight += advance;
+    const int advance = LineAdvance(st);
+    st.LineRect.Top = SatAdd(st.LineRect.Top, advance);
+    st.Out.TotalHeight = SatAdd(st.Out.TotalHeight, advance);
 }
 
 } // namespace
 
 bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const MarkupArgs& args, MarkupResult& result)
 {
+    bounds = Saturated(bounds);
     MarkupRenderState st(args, result, bounds);
     st.BaseFont = canvas.font;
     st.MeasureFont = canvas.font;
@@ -142,7 +143,7 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
     CanvasRestore restore(canvas, st);
     canvas.brushColor = clNone;
     st.LineRect = bounds;
-    st.LineRect.Left += 1;
+    st.LineRect.Left = SatAdd(st.LineRect.Left, 1);
     result.MaxWidth = 0;
     result.TotalHeight = 0;
     result.AnchorCount = 0;
@@ -155,7 +156,7 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
         OneLine(canvas, working, st);
         // A line is laid out while one as tall as the last would still end
         // inside the bounds; the first line always is.
-        if (!args.MeasureOnly && st.LineRect.Top + st.LineHeight > st.LineRect.Bottom)
+        if (!args.MeasureOnly && SatAdd(st.LineRect.Top, st.LineHeight) > st.LineRect.Bottom)
             break;
     }
     if (result.TotalHeight == 0)

@@ -9,7 +9,7 @@ namespace lumetta {
 
 namespace {
 
-int PointSize(const Font& font) { return std::max(0, font.PointSize()); }
+int PointSize(const Font& font) { return font.ClampedPointSize(); }
 
 } // namespace
 
@@ -79,25 +79,22 @@ std::string Describe(const DrawOp& op)
     return s;
 }
 
-int FixedCanvas::CharWidth() const
-{
-    return std::max(1, PointSize(font) * 2 / 3) + (font.Has(fsBold) ? 1 : 0);
-}
+int FixedCanvas::CharWidth() const { return std::max(1, PointSize(font) * 2 / 3) + (font.Has(fsBold) ? 1 : 0); }
 
 int FixedCanvas::CellHeight() const { return PointSize(font) * 3 / 2 + 1; }
 
 TSize FixedCanvas::TextExtent(std::string_view text)
 {
-    return {static_cast<int>(DecodeText(text).size()) * CharWidth(), CellHeight()};
+    return {Saturated(static_cast<std::int64_t>(DecodeText(text).size()) * CharWidth()), CellHeight()};
 }
 
 // A tab advances to the next multiple of eight characters from the run's start.
 TSize FixedCanvas::MeasureRun(std::string_view text)
 {
-    int columns = 0;
+    std::int64_t columns = 0;
     for (char32_t c : DecodeText(text))
         columns = c == U'\t' ? (columns / 8 + 1) * 8 : columns + 1;
-    return {columns * CharWidth(), CellHeight()};
+    return {Saturated(columns * CharWidth()), CellHeight()};
 }
 
 DrawOp RecordingCanvas::TextOp(OpKind kind, std::string_view text, const TRect& rect) const
@@ -119,9 +116,15 @@ DrawOp RecordingCanvas::ShapeOp(OpKind kind, const TRect& rect) const
     return op;
 }
 
-void RecordingCanvas::DrawRun(std::string_view text, const TRect& rect) { ops.push_back(TextOp(OpKind::Text, text, rect)); }
+void RecordingCanvas::DrawRun(std::string_view text, const TRect& rect)
+{
+    ops.push_back(TextOp(OpKind::Text, text, rect));
+}
 
-void RecordingCanvas::DrawChar(std::string_view ch, const TRect& rect) { ops.push_back(TextOp(OpKind::Char, ch, rect)); }
+void RecordingCanvas::DrawChar(std::string_view ch, const TRect& rect)
+{
+    ops.push_back(TextOp(OpKind::Char, ch, rect));
+}
 
 void RecordingCanvas::Rectangle(const TRect& rect)
 {
@@ -147,7 +150,10 @@ void RecordingCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap)
     ops.push_back(ShapeOp(OpKind::Bitmap, {x, y, x + bitmap.Width, y + bitmap.Height}));
 }
 
-void RecordingCanvas::StretchBitmap(const TRect& rect, const Bitmap&) { ops.push_back(ShapeOp(OpKind::StretchBitmap, rect)); }
+void RecordingCanvas::StretchBitmap(const TRect& rect, const Bitmap&)
+{
+    ops.push_back(ShapeOp(OpKind::StretchBitmap, rect));
+}
 
 void RecordingCanvas::PushClip(const TRect& rect) { ops.push_back(ShapeOp(OpKind::PushClip, rect)); }
 

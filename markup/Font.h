@@ -2,6 +2,7 @@
 
 #include "Types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -24,8 +25,14 @@ struct Font {
     int Charset = 1;
     int Orientation = 0; // rotation in tenths of a degree, counter-clockwise
 
+    // Sizes beyond this many points are absurd; canvases clamp to it wherever
+    // a size becomes pixels.
+    static constexpr int kMaxPoints = 16384;
+
     // The size in points: a pixel height P counts as P * 3 / 4, rounded to nearest.
-    int PointSize() const { return PixelHeight > 0 ? (PixelHeight * 3 + 2) / 4 : Size; }
+    int PointSize() const { return PixelHeight > 0 ? (std::min(PixelHeight, 2 * kMaxPoints) * 3 + 2) / 4 : Size; }
+    // The size in points that becomes pixels: 1 to kMaxPoints, or 0 for the default size.
+    int ClampedPointSize() const { return std::clamp(PointSize(), 0, kMaxPoints); }
     void SetSize(int points)
     {
         Size = points;

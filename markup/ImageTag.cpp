@@ -53,8 +53,8 @@ bool TakeScheme(std::string_view& src, std::string_view scheme)
 void SpanScaledImage(LinePass& pass)
 {
     const MarkupRenderState& st = pass.state;
-    pass.RunRect.Right = pass.RunRect.Left + ScaledSize(st.ImageWidth, st.Args.Scale);
-    pass.RunRect.Bottom = pass.RunRect.Top + ScaledSize(st.ImageHeight, st.Args.Scale);
+    pass.RunRect.Right = SatAdd(pass.RunRect.Left, ScaledSize(st.ImageWidth, st.Args.Scale));
+    pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, ScaledSize(st.ImageHeight, st.Args.Scale));
 }
 
 void SetImageSize(MarkupRenderState& st, int width, int height)
@@ -123,7 +123,7 @@ void FileImage(LinePass& pass, std::string_view src, int width, int height)
     const TRect& run = pass.RunRect;
     if (pass.Draws() && !st.Args.ScaleImages) {
         if (requested)
-            pass.canvas.StretchBitmap({run.Left, run.Top, run.Left + width, run.Top + height}, bitmap);
+            pass.canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)}, bitmap);
         else
             pass.canvas.DrawBitmap(run.Left, run.Top, bitmap);
     }
@@ -134,17 +134,18 @@ void FileImage(LinePass& pass, std::string_view src, int width, int height)
     }
 }
 
-// Tested against the unscaled width, and in a measuring pass against the
-// height of the last run measured on the line.
+// Hot over the rectangle the image is drawn in, from the line's top, with
+// the size it is drawn at.
 void HitTestImage(LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
     if (!st.InAnchor || !pass.TestsHits())
         return;
-    const int left = pass.PassRect.Left + st.Pen;
+    const int left = SatAdd(pass.PassRect.Left, st.Pen);
+    const int top = pass.PassRect.Top;
     const int x = st.Args.HitX;
     const int y = st.Args.HitY;
-    if (left < x && x < left + st.ImageWidth && pass.RunRect.Top < y && y < pass.RunRect.Bottom) {
+    if (left < x && x < SatAdd(left, st.ImageWidth) && top < y && y < SatAdd(top, st.ImageHeight)) {
         st.LineHit = true;
         st.Out.HitName = st.CurrentHref;
         st.HitPending = true;
@@ -157,12 +158,12 @@ void FitImage(LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
     const int lineWidth = pass.PassRect.Width();
-    if (st.Pen + st.ImageWidth > lineWidth && lineWidth > st.ImageWidth) {
+    if (SatAdd(st.Pen, st.ImageWidth) > lineWidth && lineWidth > st.ImageWidth) {
         pass.LineFull = true;
         return;
     }
-    st.Pen += st.ImageWidth;
-    pass.RunRect.Left += st.ImageWidth;
+    st.Pen = SatAdd(st.Pen, st.ImageWidth);
+    pass.RunRect.Left = SatAdd(pass.RunRect.Left, st.ImageWidth);
     // A stretched image leaves the right edge at its own; the next run goes
     // from the image to the line's end again, or it would be clipped away.
     // Its bottom stays at the image's bottom.
@@ -207,9 +208,9 @@ void Image(std::string_view markup, LinePass& pass)
         ResourceImage(pass, src);
     if (TakeScheme(src, "file://"))
         FileImage(pass, src, a.Width, a.Height);
-    HitTestImage(pass);
     if (st.Args.ScaleImages)
         SetImageSize(st, ScaledSize(st.ImageWidth, st.Args.Scale), ScaledSize(st.ImageHeight, st.Args.Scale));
+    HitTestImage(pass);
     FitImage(pass);
     AlignText(pass, a.Tag);
 }

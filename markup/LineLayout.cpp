@@ -42,25 +42,51 @@ void GrowLineForRun(LinePass& pass, const std::string& text)
         st.LineHeight = h;
 }
 
+// Where the drawing pass puts the bottom of a run's cell: on the line's
+// bottom, lowered for subscript, raised for superscript and the baseline.
+int DrawnRunBottom(const LinePass& pass, int lineBottom)
+{
+    const MarkupRenderState& st = pass.state;
+    int bottom = lineBottom;
+    if (st.SupOn)
+        bottom = SatSub(bottom, st.SupOffset);
+    if (st.SubOn)
+        bottom = SatAdd(bottom, st.SubOffset);
+    return SatSub(bottom, st.BaselineOffset);
+}
+
+// The band in which a run is hot. At the line's aligned place it is the cell
+// the run is drawn in; the drawing mode's measuring pass, which does not know
+// the line's height yet, takes the run as measured from the line's top.
+std::pair<int, int> HotBand(LinePass& pass, const std::string& text)
+{
+    if (pass.role != PassRole::HitTest)
+        return {pass.RunRect.Top, pass.RunRect.Bottom};
+    const int bottom = DrawnRunBottom(pass, pass.PassRect.Bottom);
+    return {std::max(pass.PassRect.Top, SatSub(bottom, pass.canvas.TextHeight(text))), bottom};
+}
+
 void MeasureRun(LinePass& pass, const std::string& text)
 {
     MarkupRenderState& st = pass.state;
     const TSize size = pass.canvas.MeasureRun(text);
     pass.RunRect = pass.PassRect;
-    pass.RunRect.Right = pass.RunRect.Left + size.cx;
-    pass.RunRect.Bottom = pass.RunRect.Top + size.cy;
+    pass.RunRect.Right = SatAdd(pass.RunRect.Left, size.cx);
+    pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, size.cy);
     const int w = size.cx;
-    st.Pen += w;
+    st.Pen = SatAdd(st.Pen, w);
     if (!st.InAnchor || !pass.TestsHits())
         return;
     const int hitX = st.Args.HitX;
     const int hitY = st.Args.HitY;
-    if (pass.PassRect.Left + st.Pen - w <= hitX && hitX <= pass.PassRect.Left + st.Pen) {
+    const int runEnd = SatAdd(pass.PassRect.Left, st.Pen);
+    if (runEnd - w > hitX || hitX > runEnd)
+        return;
+    const auto [top, bottom] = HotBand(pass, text);
+    if (top < hitY && hitY < bottom) {
         st.LineHit = true;
-        if (pass.RunRect.Top < hitY && hitY < pass.RunRect.Bottom) {
-            st.Out.HitName = st.CurrentHref;
-            st.HitPending = true;
-        }
+        st.Out.HitName = st.CurrentHref;
+        st.HitPending = true;
     }
 }
 
@@ -69,11 +95,7 @@ void DrawRun(LinePass& pass, const std::string& text)
     MarkupRenderState& st = pass.state;
     Canvas& canvas = pass.canvas;
     TRect& run = pass.RunRect;
-    if (st.SupOn)
-        run.Bottom -= st.SupOffset;
-    if (st.SubOn)
-        run.Bottom += st.SubOffset;
-    run.Bottom -= st.BaselineOffset;
+    run.Bottom = DrawnRunBottom(pass, run.Bottom);
     if (st.ShadowOn) {
         const TColor colour = canvas.font.Color;
         canvas.font.Color = st.Args.ShadowColor;
@@ -82,7 +104,7 @@ void DrawRun(LinePass& pass, const std::string& text)
     }
     canvas.DrawRun(text, run);
     const TSize size = canvas.MeasureRun(text);
-    run.Left += size.cx; // the next run starts where this one ended
+    run.Left = SatAdd(run.Left, size.cx); // the next run starts where this one ended
     if (st.InAnchor && st.Out.AnchorCount - 1 == st.Args.FocusIndex)
         st.Out.FocusName = st.CurrentHref;
     run.Right = pass.PassRect.Right;
@@ -92,7 +114,7 @@ void DrawRun(LinePass& pass, const std::string& text)
 
 // A run is accepted while the pen is left of the line's end, and always when
 // it is at least as wide as the line; a rejected run starts the next line.
-void FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text)
+bool FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text)
 {
     MarkupRenderState& st = pass.state;
     const int lineWidth = pass.PassRect.Width();
@@ -104,15 +126,33 @@ void FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const s
             st.Out.PlainText += text;
         }
         markup.Consume(run.size());
-    } else {
-        pass.LineEnded = true;
-        st.Pen -= runWidth;
+        return true;
     }
+    pass.LineEnded = true;
+    st.Pen -= runWidth;
+    return false;
 }
+
+// What a run adds to the line's height, kept back when the run goes to the
+// next line.
+struct LineGrowth {
+    int LineHeight;
+    int SubOffset;
+    int SupOffset;
+
+    static LineGrowth Of(const MarkupRenderState& st) { return {st.LineHeight, st.SubOffset, st.SupOffset}; }
+    void Restore(MarkupRenderState& st) const
+    {
+        st.LineHeight = LineHeight;
+        st.SubOffset = SubOffset;
+        st.SupOffset = SupOffset;
+    }
+};
 
 void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
 {
     const std::string text = DecodeEntities(run);
+    const LineGrowth before = LineGrowth::Of(pass.state);
     GrowLineForRun(pass, text);
     if (!pass.state.HiddenOn) {
         if (pass.Measuring())
@@ -120,7 +160,8 @@ void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
         else
             DrawRun(pass, text);
     }
-    FitRun(pass, markup, run, text);
+    if (!FitRun(pass, markup, run, text))
+        before.Restore(pass.state);
 }
 
 // Runs the tag's handler, then consumes the tag up to its ">"; a tag without
@@ -171,7 +212,10 @@ void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRol
         const std::string_view run = CutRun(markup.Rest());
         if (!run.empty())
             TextRun(pass, markup, run);
-        markup.UnwrapHashTags();
+        // The second pass gets the line as the first pass consumed it, already
+        // unwrapped: unwrapping it again would turn a swallowed tag into text.
+        if (pass.FirstPass())
+            markup.UnwrapHashTags();
         if (pass.LineEnded || !markup.StartsWith('<'))
             continue;
         Tag(pass, markup);

@@ -18,9 +18,7 @@ enum LineAlignment : std::uint8_t { laLeft = 0, laRight = 1, laCenter = 2 };
 // The state of one DrawMarkup call, shared by the driver, the line renderer
 // and the tag handlers.
 struct MarkupRenderState {
-    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds)
-    {
-    }
+    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds) {}
 
     const MarkupArgs& Args;
     MarkupResult& Out; // also holds AnchorCount, the measuring pass's anchor counter
@@ -34,6 +32,7 @@ struct MarkupRenderState {
     TColor SavedAnchorBrush = clNone;
     TColor SavedAnchorFontColor = clNone;
     TColor SavedFontBrush = clNone;
+    bool FontBrushSaved = false; // a FONT or BODY bgcolor since the last FONT closer
     TColor SavedParaBrush = clNone;
     TColor SavedPenColor = clBlack;
     bool ParaFill = false;

@@ -54,7 +54,7 @@ void SelectRotatedFont(Canvas& canvas, int angle, MarkupRenderState& state)
     // One slot deep: a second R first goes back to the unrotated font.
     RestoreRotatedFont(canvas, state);
     state.UnrotatedFont = canvas.font;
-    canvas.font.Orientation = angle * 10;
+    canvas.font.Orientation = angle % 360 * 10;
 }
 
 void RestoreRotatedFont(Canvas& canvas, MarkupRenderState& state)
@@ -91,6 +91,7 @@ void OpenFont(std::string_view markup, LinePass& pass)
     }
     if (FindNoCase("bgcolor", tag) > 0 && pass.Draws() && !st.Args.NoColors) {
         st.SavedFontBrush = canvas.brushColor;
+        st.FontBrushSaved = true;
         const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 4));
         if (colour.Found)
             canvas.brushColor = colour.Colour;
@@ -99,7 +100,9 @@ void OpenFont(std::string_view markup, LinePass& pass)
         font.SetSize(ParseIntOrZero(AttributeValue(tag, "size", 4)));
 }
 
-// FONT tags do not nest: every closer goes back to the base font.
+// FONT tags do not nest: every closer goes back to the base font. The brush
+// goes back only where a bgcolor changed it, so a FONT without one leaves a
+// paragraph's background as it is.
 void CloseFont(std::string_view, LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
@@ -109,7 +112,9 @@ void CloseFont(std::string_view, LinePass& pass)
     font.PixelHeight = st.BaseFont.PixelHeight;
     if (pass.Draws() && !st.Args.NoColors) {
         font.Color = st.BaseFont.Color;
-        pass.canvas.brushColor = st.SavedFontBrush;
+        if (st.FontBrushSaved)
+            pass.canvas.brushColor = st.SavedFontBrush;
+        st.FontBrushSaved = false;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 
@@ -55,6 +56,18 @@ constexpr TColor cl3DLight = SystemColor(22);
 constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
 
+// Layout keeps every coordinate within +-2^30, however large the numbers in
+// the markup or the arguments: sums saturate there instead of wrapping, and
+// the difference of two coordinates always fits an int.
+constexpr int kCoordLimit = 1 << 30;
+
+constexpr int Saturated(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, -kCoordLimit, kCoordLimit));
+}
+constexpr int SatAdd(int a, int b) { return Saturated(std::int64_t{a} + b); }
+constexpr int SatSub(int a, int b) { return Saturated(std::int64_t{a} - b); }
+
 // Right and Bottom are exclusive.
 struct TRect {
     int Left = 0;
@@ -62,14 +75,27 @@ struct TRect {
     int Right = 0;
     int Bottom = 0;
 
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
-    bool operator==(const TRect& o) const { return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom; }
+    int Width() const { return SatSub(Right, Left); }
+    int Height() const { return SatSub(Bottom, Top); }
+    bool operator==(const TRect& o) const
+    {
+        return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
+    }
     bool operator!=(const TRect& o) const { return !(*this == o); }
 };
 
-inline TRect Inflated(TRect r, int dx, int dy) { return {r.Left - dx, r.Top - dy, r.Right + dx, r.Bottom + dy}; }
-inline TRect Offset(TRect r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
+inline TRect Inflated(TRect r, int dx, int dy)
+{
+    return {SatSub(r.Left, dx), SatSub(r.Top, dy), SatAdd(r.Right, dx), SatAdd(r.Bottom, dy)};
+}
+inline TRect Offset(TRect r, int dx, int dy)
+{
+    return {SatAdd(r.Left, dx), SatAdd(r.Top, dy), SatAdd(r.Right, dx), SatAdd(r.Bottom, dy)};
+}
+inline TRect Saturated(TRect r)
+{
+    return {Saturated(r.Left), Saturated(r.Top), Saturated(r.Right), Saturated(r.Bottom)};
+}
 
 inline std::ostream& operator<<(std::ostream& os, const TRect& r)
 {

@@ -19,12 +19,15 @@ namespace {
 // Fonts are sized for 96 pixels per inch, the resolution the markup's point
 // sizes are written for; pixel sizes keep measuring the same on every device.
 // A size of 0 or less asks for the default height, 9 points.
+// Qt's font metrics wrap to negative heights from about 17,600 pixels on, so
+// the largest sizes (16384 points is 21,845 pixels) all draw at 16384 pixels.
 int PixelSize(const Font& font)
 {
+    constexpr int kMaxPixels = 16384;
     if (font.PixelHeight > 0)
-        return font.PixelHeight;
-    const int points = font.Size > 0 ? font.Size : 9;
-    return std::max(1, (points * 96 + 36) / 72);
+        return std::min(font.PixelHeight, kMaxPixels);
+    const int points = font.Size > 0 ? std::min(font.Size, Font::kMaxPoints) : 9;
+    return std::clamp((points * 96 + 36) / 72, 1, kMaxPixels);
 }
 
 // Everything but the colour decides the glyphs and their metrics.
@@ -95,8 +98,7 @@ QFont QtCanvas::ToQFont(const Font& font)
 // fonts on every paint and mouse move, so fonts and the widths of their runs
 // are kept for the whole program (on the one user-interface thread).
 struct QtCanvas::MeasuredFont {
-    explicit MeasuredFont(const Font& font)
-        : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
+    explicit MeasuredFont(const Font& font) : qfont(ToQFont(font)), undecorated(qfont), metrics(qfont)
     {
         undecorated.setUnderline(false);
         undecorated.setStrikeOut(false);
@@ -105,8 +107,8 @@ struct QtCanvas::MeasuredFont {
     QFont qfont;
     QFont undecorated; // runs draw their decorations themselves
     QFontMetrics metrics;
-    std::unordered_map<std::string, int> widths;         // of runs, tabs expanded
-    std::unordered_map<std::string, int> extentWidths;   // of texts, tabs as spaces
+    std::unordered_map<std::string, int> widths;       // of runs, tabs expanded
+    std::unordered_map<std::string, int> extentWidths; // of texts, tabs as spaces
 };
 
 namespace {
@@ -234,6 +236,8 @@ void QtCanvas::DrawChar(std::string_view ch, const TRect& rect)
     const QString decoded = Decode(ch);
     painter_->save();
     painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
+    if (brushColor != clNone)
+        painter_->fillRect(QRect(rect.Left, rect.Top, CachedWidth(ch, false), Metrics().height()), Resolve(brushColor));
     painter_->setFont(CurrentQFont());
     painter_->setPen(Resolve(font.Color));
     painter_->drawText(QPoint(rect.Left, rect.Top + Metrics().ascent()), decoded);

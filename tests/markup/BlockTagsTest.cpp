@@ -50,6 +50,12 @@ TEST(BlockTags, ParagraphBackgroundFillsTheFullWidthAndBandsUntilItsCloser)
                      "rectangle (0,14,200,28) brush=00FFFF pen=00FFFF/1",
                      "text \"b\" (1,14,200,28) Sans 9 - color=000000 brush=00FFFF",
                      "text \"c\" (1,28,200,42) Sans 9 - color=000000 brush=none"}));
+    // A FONT without a bgcolor inside the paragraph leaves its background on.
+    EXPECT_EQ(RunLayout("<P bgcolor=\"clyellow\">a <FONT size=\"12\">B</FONT> c", kWide).Lines(),
+              (Lines{"text \"a \" (1,0,200,19) Sans 9 - color=000000 brush=00FFFF",
+                     "text \"B\" (13,0,200,19) Sans 12 - color=000000 brush=00FFFF",
+                     "text \" \" (21,0,200,19) Sans 9 - color=000000 brush=00FFFF",
+                     "text \"c\" (27,0,200,19) Sans 9 - color=000000 brush=00FFFF"}));
     // A colour value that names no colour neither fills nor outlines.
     EXPECT_EQ(RunLayout("<P bgcolor=\"yellow\">a", kWide).Lines({OpKind::Rectangle}),
               (Lines{"rectangle (0,0,200,14) brush=none pen=none/1"}));

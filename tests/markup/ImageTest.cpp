@@ -89,23 +89,35 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"folderIsNoFile", "<IMG src=\"file://docs\">", 0, {}, 0, 14},
         // Each scheme is looked for in what the one before left: the list's
         // image 0, then the large icon 0, which gives the size.
-        PlacementCase{"schemesInTurn", "<IMG src=\"idx:lsys:0\">", 0, {"bitmap (1,0,17,16)", "bitmap (1,0,33,32)"}, 32,
-                      32}),
+        PlacementCase{
+            "schemesInTurn", "<IMG src=\"idx:lsys:0\">", 0, {"bitmap (1,0,17,16)", "bitmap (1,0,33,32)"}, 32, 32}),
     [](const testing::TestParamInfo<PlacementCase>& param) { return param.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     RequestedSize, ImagePlacement,
     testing::Values(
-        PlacementCase{"both", "<IMG src=\"file://pic.bmp\" width=\"20\" height=\"10\">", 0, {"stretch (1,0,21,10)"}, 20,
+        PlacementCase{
+            "both", "<IMG src=\"file://pic.bmp\" width=\"20\" height=\"10\">", 0, {"stretch (1,0,21,10)"}, 20, 14},
+        PlacementCase{"withUnits",
+                      "<IMG src=\"file://pic.bmp\" width=\"20px\" height=\"10px\">",
+                      0,
+                      {"stretch (1,0,21,10)"},
+                      20,
                       14},
-        PlacementCase{"withUnits", "<IMG src=\"file://pic.bmp\" width=\"20px\" height=\"10px\">", 0,
-                      {"stretch (1,0,21,10)"}, 20, 14},
         PlacementCase{"widthOnly", "<IMG src=\"file://pic.bmp\" width=\"20\">", 0, {"bitmap (1,0,11,20)"}, 10, 20},
         // The presence test is for the name in lower case only.
-        PlacementCase{"widthInCapitals", "<IMG src=\"file://pic.bmp\" WIDTH=\"20\" height=\"10\">", 0,
-                      {"bitmap (1,0,11,20)"}, 10, 20},
-        PlacementCase{"resourceKeepsItsSize", "<IMG src=\"res://logo\" width=\"20\" height=\"10\">", 0,
-                      {"bitmap (1,0,25,12)"}, 24, 14}),
+        PlacementCase{"widthInCapitals",
+                      "<IMG src=\"file://pic.bmp\" WIDTH=\"20\" height=\"10\">",
+                      0,
+                      {"bitmap (1,0,11,20)"},
+                      10,
+                      20},
+        PlacementCase{"resourceKeepsItsSize",
+                      "<IMG src=\"res://logo\" width=\"20\" height=\"10\">",
+                      0,
+                      {"bitmap (1,0,25,12)"},
+                      24,
+                      14}),
     [](const testing::TestParamInfo<PlacementCase>& param) { return param.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,8 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // 10 x 20 at 1/4 is 2.5 x 5, and 2.5 rounds to 2.
                     PlacementCase{"file", "<IMG src=\"file://pic.bmp\">", 0.25, {"stretch (1,0,3,5)"}, 2, 14},
                     // The requested size is scaled, and the bitmap drawn once.
-                    PlacementCase{"requestedFile", "<IMG src=\"file://pic.bmp\" width=\"20\" height=\"10\">", 1.5,
-                                  {"stretch (1,0,31,15)"}, 30, 15}),
+                    PlacementCase{"requestedFile",
+                                  "<IMG src=\"file://pic.bmp\" width=\"20\" height=\"10\">",
+                                  1.5,
+                                  {"stretch (1,0,31,15)"},
+                                  30,
+                                  15}),
     [](const testing::TestParamInfo<PlacementCase>& param) { return param.param.name; });
 
 TEST(ImageScale, RoundsHalvesToEven)
@@ -208,11 +224,11 @@ TEST(ImageHit, ImageInsideAnAnchorIsHot)
     struct Case {
         int x, y;
         bool named;
-        bool result; // only the text band at the line's bottom counts for the result
+        bool result; // true wherever the anchor is hot
     };
     const Case cases[] = {
-        {10, 25, true, true}, {32, 25, true, true}, {10, 5, true, false}, {1, 25, false, false},
-        {33, 25, false, false}, {10, 32, false, false},
+        {10, 25, true, true},  {32, 25, true, true},   {10, 5, true, true},
+        {1, 25, false, false}, {33, 25, false, false}, {10, 32, false, false},
     };
     for (const Case& c : cases) {
         Images images;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lumetta;
 using namespace lumetta::test;
 using Lines = std::vector<std::string>;
@@ -67,20 +69,19 @@ TEST_P(WrapTest, LinesBreakByWidth)
     EXPECT_EQ(l.out.TotalHeight, 14 * static_cast<int>(c.plainLines.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WrapTest,
-    testing::Values(
-        // The reported width leaves out the last run's trailing space.
-        WrapCase{"wraps", "aaa bbb ccc", 50, {"aaa bbb ", "ccc"}, 42},
-        // A run ending exactly at the right edge starts the next line.
-        WrapCase{"exactEdge", "aaa bbb ccc", 49, {"aaa ", "bbb ccc"}, 42},
-        // A word wider than the line stays after what precedes it.
-        WrapCase{"wideWord", "a xxxxxxxxxxxx b", 49, {"a xxxxxxxxxxxx ", "b"}, 84},
-        // A run alone on its line and as wide as the line stays.
-        WrapCase{"aloneAsWide", "xxxxxxxx y", 49, {"xxxxxxxx ", "y"}, 48},
-        WrapCase{"threeSpaces", "a   b", 200, {"a   b"}, 30},
-        WrapCase{"lineBreaks", "a<BR>b<br>", 200, {"a", "b"}, 6}),
-    [](const testing::TestParamInfo<WrapCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
+                         testing::Values(
+                             // The reported width leaves out the last run's trailing space.
+                             WrapCase{"wraps", "aaa bbb ccc", 50, {"aaa bbb ", "ccc"}, 42},
+                             // A run ending exactly at the right edge starts the next line.
+                             WrapCase{"exactEdge", "aaa bbb ccc", 49, {"aaa ", "bbb ccc"}, 42},
+                             // A word wider than the line stays after what precedes it.
+                             WrapCase{"wideWord", "a xxxxxxxxxxxx b", 49, {"a xxxxxxxxxxxx ", "b"}, 84},
+                             // A run alone on its line and as wide as the line stays.
+                             WrapCase{"aloneAsWide", "xxxxxxxx y", 49, {"xxxxxxxx ", "y"}, 48},
+                             WrapCase{"threeSpaces", "a   b", 200, {"a   b"}, 30},
+                             WrapCase{"lineBreaks", "a<BR>b<br>", 200, {"a", "b"}, 6}),
+                         [](const testing::TestParamInfo<WrapCase>& param) { return param.param.name; });
 
 TEST(Layout, EntitiesAndUnknownTags)
 {
@@ -91,13 +92,23 @@ TEST(Layout, EntitiesAndUnknownTags)
     const Case cases[] = {
         {"&LT;b&gt; &amp;lt; &foo;", "<b> &lt; &foo;"},
         {"&quot;q&QUOT;", "\"q\""},
-        {"a < b>c", "a c"},       // "<" then a space starts a tag without handler
-        {"ab <B cd", "ab "},      // a tag without ">" swallows the rest
+        {"a < b>c", "a c"},  // "<" then a space starts a tag without handler
+        {"ab <B cd", "ab "}, // a tag without ">" swallows the rest
         {"x<unknown y>z", "xz"},
         {"<#FF0000> b", "#FF0000 b"},
+        // Unwrapping makes a new "<#" tag, which is swallowed, not unwrapped again.
+        {"<<#a>b>c", "c"},
+        {"x<<#<#a>>b>c", "xb>c"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RunLayout(c.markup, kWide).out.PlainText, c.plain) << c.markup;
+    for (const Case& c : cases) {
+        const Layout l = RunLayout(c.markup, kWide);
+        EXPECT_EQ(l.out.PlainText, c.plain) << c.markup;
+        // The drawing pass draws exactly what the measuring pass accepted.
+        std::string drawn;
+        for (const DrawOp& op : l.ops)
+            drawn += op.Text;
+        EXPECT_EQ(drawn, c.plain) << c.markup;
+    }
 }
 
 TEST(Layout, AnchorIsUnderlinedInParamColorAndHitTested)
@@ -264,6 +275,13 @@ TEST(Layout, FocusRectangleFramesTheFocusedAnchor)
     const Layout l = RunLayout("<A href=\"a\">1</A> <A href=\"b\">22</A>", kWide, args);
     EXPECT_EQ(l.out.FocusName, "b");
     EXPECT_EQ(l.Lines({OpKind::FocusRect}), (Lines{"focus (12,0,26,14)"}));
+
+    // A closer without an open anchor frames nothing, with or without focus.
+    for (const int focus : {-1, 0}) {
+        args.FocusIndex = focus;
+        const Lines frames = RunLayout("ab</A>cd<A href=\"a\">1</A></A>", kWide, args).Lines({OpKind::FocusRect});
+        EXPECT_EQ(frames.size(), focus == 0 ? 1u : 0u) << focus;
+    }
 }
 
 TEST(Layout, SecondPassStartsFromTheLinesOwnState)
@@ -284,4 +302,69 @@ TEST(Layout, SecondPassStartsFromTheLinesOwnState)
                                     "text \"c\" (1,14,200,28) Sans 9 U color=008000 brush=00FFFF",
                                     "text \" \" (7,14,200,28) Sans 9 - color=000000 brush=none",
                                     "text \"d\" (13,14,200,28) Sans 9 - color=000000 brush=none"}));
+}
+
+// A run that goes on to the next line leaves the line's height as it was:
+// the line is drawn as tall as it is measured, and its text in its own band.
+TEST(Layout, RunPushedToTheNextLineDoesNotGrowTheLine)
+{
+    struct Case {
+        const char* markup;
+        Lines ops;
+        int totalHeight;
+    };
+    const Case cases[] = {
+        {"aaaa <FONT size=\"18\">bbbb</FONT>",
+         {"text \"aaaa \" (1,0,60,14) Sans 9 - color=000000 brush=none",
+          "text \"bbbb\" (1,14,60,42) Sans 18 - color=000000 brush=none"},
+         42},
+        // Nor does it lower the line for subscript (SUB ends with the line).
+        {"aaaa <SUB>bbbbbbbb",
+         {"text \"aaaa \" (1,0,60,14) Sans 9 - color=000000 brush=none",
+          "text \"bbbbbbbb\" (1,14,60,28) Sans 9 - color=000000 brush=none"},
+         28},
+    };
+    const TRect bounds{0, 0, 60, 100};
+    for (const Case& c : cases) {
+        const Layout drawn = RunLayout(c.markup, bounds);
+        EXPECT_EQ(drawn.Lines(), c.ops) << c.markup;
+        EXPECT_EQ(drawn.out.TotalHeight, c.totalHeight) << c.markup;
+        MarkupArgs measure;
+        measure.MeasureOnly = true;
+        EXPECT_EQ(RunLayout(c.markup, bounds, measure).out.TotalHeight, c.totalHeight) << c.markup;
+    }
+}
+
+// An anchor's run is hot in the cell it is drawn in, wherever a taller line
+// puts that cell, and the result agrees with the hit.
+TEST(Layout, AnchorIsHotWhereItIsDrawn)
+{
+    struct Case {
+        const char* markup;
+        TRect drawn; // the anchor's text as drawn
+    };
+    const Case cases[] = {
+        {"<FONT size=\"18\">B</FONT> <A href=\"x\">ab</A>", {19, 14, 31, 28}},
+        {"<A href=\"x\">ab</A><SUP>c</SUP>", {1, 3, 13, 17}},
+        {"<A href=\"x\"><SUP>ab</SUP></A>c", {1, 0, 13, 14}},
+        {"<A href=\"x\"><SUB>ab</SUB></A>c", {1, 3, 13, 17}},
+    };
+    for (const Case& c : cases) {
+        const Layout drawn = RunLayout(c.markup, kWide);
+        const auto run = std::find_if(drawn.ops.begin(), drawn.ops.end(),
+                                      [](const DrawOp& op) { return op.TextFont.Has(fsUnderline); });
+        ASSERT_NE(run, drawn.ops.end()) << c.markup;
+        EXPECT_EQ(run->Rect.Bottom, c.drawn.Bottom) << c.markup;
+        const int x = (c.drawn.Left + c.drawn.Right) / 2;
+        for (const int y : {c.drawn.Top + 1, c.drawn.Bottom - 1}) {
+            const Layout hit = RunLayout(c.markup, kWide, HitAt(x, y));
+            EXPECT_EQ(hit.out.HitName, "x") << c.markup << " y=" << y;
+            EXPECT_TRUE(hit.result) << c.markup << " y=" << y;
+        }
+        for (const int y : {c.drawn.Top, c.drawn.Bottom}) {
+            const Layout miss = RunLayout(c.markup, kWide, HitAt(x, y));
+            EXPECT_EQ(miss.out.HitName, "") << c.markup << " y=" << y;
+            EXPECT_FALSE(miss.result) << c.markup << " y=" << y;
+        }
+    }
 }

@@ -68,8 +68,8 @@ TEST(Params, Replace)
         {"<A href=\"tosend\">email</A>", "Tosend", "fax", true, "<A href=\"tosend\">fax</A>"},
         {"<A href=\"x\">v</A>", "x", "v", true, "<A href=\"x\">v</A>"},
         {"<A href=\"x\">a&amp;b</A>", "x", "c", true, "<A href=\"x\">c</A>"},
-        {"<A href=\"timeout\">5</A><A href=\"time\">5</A>", "time", "6",
-         true, "<A href=\"timeout\">5</A><A href=\"time\">6</A>"},
+        {"<A href=\"timeout\">5</A><A href=\"time\">5</A>", "time", "6", true,
+         "<A href=\"timeout\">5</A><A href=\"time\">6</A>"},
         {"<A href=\"x\">v</a>", "x", "w", true, "<A href=\"x\">w</a>"},
         // Not directly followed by its closing tag: nothing changes, not even a later parameter.
         {"<A href=\"x\">v<B></B></A><A href=\"y\">v</A>", "x", "w", true,

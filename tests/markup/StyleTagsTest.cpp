@@ -26,24 +26,29 @@ TEST(StyleTags, StylesOpenAndCloseWithoutNesting)
         Lines ops;
     };
     const Case cases[] = {
-        {"<b>a</b>b", {TextOp("a", {1, 0, 200, 14}, "9 B color=000000 brush=none"),
-                       TextOp("b", {8, 0, 200, 14}, "9 - color=000000 brush=none")}},
+        {"<b>a</b>b",
+         {TextOp("a", {1, 0, 200, 14}, "9 B color=000000 brush=none"),
+          TextOp("b", {8, 0, 200, 14}, "9 - color=000000 brush=none")}},
         {"<B><I><U><S>a</S></U></I>b</B>c",
          {TextOp("a", {1, 0, 200, 14}, "9 BIUS color=000000 brush=none"),
           TextOp("b", {8, 0, 200, 14}, "9 B color=000000 brush=none"),
           TextOp("c", {15, 0, 200, 14}, "9 - color=000000 brush=none")}},
         // One closer ends bold however many openers came before.
-        {"<B><B>a</B>b", {TextOp("a", {1, 0, 200, 14}, "9 B color=000000 brush=none"),
-                          TextOp("b", {8, 0, 200, 14}, "9 - color=000000 brush=none")}},
+        {"<B><B>a</B>b",
+         {TextOp("a", {1, 0, 200, 14}, "9 B color=000000 brush=none"),
+          TextOp("b", {8, 0, 200, 14}, "9 - color=000000 brush=none")}},
         // The exact tag text is needed: with an attribute the tag is only consumed.
-        {"<B x>a<S y>b", {TextOp("a", {1, 0, 200, 14}, "9 - color=000000 brush=none"),
-                          TextOp("b", {7, 0, 200, 14}, "9 - color=000000 brush=none")}},
+        {"<B x>a<S y>b",
+         {TextOp("a", {1, 0, 200, 14}, "9 - color=000000 brush=none"),
+          TextOp("b", {7, 0, 200, 14}, "9 - color=000000 brush=none")}},
         // A body closer removes bold, an IND closer italic.
-        {"<B><I>a</BODY></IND>b", {TextOp("a", {1, 0, 200, 14}, "9 BI color=000000 brush=none"),
-                                   TextOp("b", {8, 0, 200, 14}, "9 - color=000000 brush=none")}},
+        {"<B><I>a</BODY></IND>b",
+         {TextOp("a", {1, 0, 200, 14}, "9 BI color=000000 brush=none"),
+          TextOp("b", {8, 0, 200, 14}, "9 - color=000000 brush=none")}},
         // A list closer outside a list removes underline.
-        {"<U>a</UL>b", {TextOp("a", {1, 0, 200, 14}, "9 U color=000000 brush=none"),
-                        TextOp("b", {7, 0, 200, 14}, "9 - color=000000 brush=none")}},
+        {"<U>a</UL>b",
+         {TextOp("a", {1, 0, 200, 14}, "9 U color=000000 brush=none"),
+          TextOp("b", {7, 0, 200, 14}, "9 - color=000000 brush=none")}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunLayout(c.markup, kWide).Lines(), c.ops) << c.markup;
@@ -72,9 +77,10 @@ TEST(StyleTags, FontTags)
     };
     const Case cases[] = {
         // A larger size raises the whole line; the closer goes back to the base font.
-        {"a<FONT size=\"18\">b</FONT>c", {TextOp("a", {1, 0, 200, 28}, "9 - color=000000 brush=none"),
-                                          TextOp("b", {7, 0, 200, 28}, "18 - color=000000 brush=none"),
-                                          TextOp("c", {19, 0, 200, 28}, "9 - color=000000 brush=none")}},
+        {"a<FONT size=\"18\">b</FONT>c",
+         {TextOp("a", {1, 0, 200, 28}, "9 - color=000000 brush=none"),
+          TextOp("b", {7, 0, 200, 28}, "18 - color=000000 brush=none"),
+          TextOp("c", {19, 0, 200, 28}, "9 - color=000000 brush=none")}},
         // FONT tags do not nest: the inner closer returns to the base colour and size.
         {"<FONT color=\"clred\">a<FONT size=\"12\">b</FONT>c</FONT>",
          {TextOp("a", {1, 0, 200, 19}, "9 - color=0000FF brush=none"),
@@ -147,16 +153,28 @@ TEST(StyleTags, RotationIsOneSlotDeep)
         Lines ops;
     };
     const Case cases[] = {
-        {"<R a=\"90\">x</R>y", {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none angle=90"),
-                                TextOp("y", {7, 0, 200, 14}, "9 - color=000000 brush=none")}},
+        {"<R a=\"90\">x</R>y",
+         {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none angle=90"),
+          TextOp("y", {7, 0, 200, 14}, "9 - color=000000 brush=none")}},
         // A second R replaces the first; its closer ends both.
-        {"<R a=\"90\"><R A=\"45\">x</R>y", {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none angle=45"),
-                                           TextOp("y", {7, 0, 200, 14}, "9 - color=000000 brush=none")}},
+        {"<R a=\"90\"><R A=\"45\">x</R>y",
+         {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none angle=45"),
+          TextOp("y", {7, 0, 200, 14}, "9 - color=000000 brush=none")}},
         {"</R>x", {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none")}},
         // A font change inside the span selects the font anew, unrotated.
-        {"<R a=\"90\">x<B>y</R>z", {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none angle=90"),
-                                    TextOp("y", {7, 0, 200, 14}, "9 B color=000000 brush=none"),
-                                    TextOp("z", {14, 0, 200, 14}, "9 B color=000000 brush=none")}},
+        {"<R a=\"90\">x<B>y</R>z",
+         {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none angle=90"),
+          TextOp("y", {7, 0, 200, 14}, "9 B color=000000 brush=none"),
+          TextOp("z", {14, 0, 200, 14}, "9 B color=000000 brush=none")}},
+        // So does an anchor's styling, at its opener and at its closer.
+        {"<R a=\"90\">x<A>y</A>z",
+         {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none angle=90"),
+          TextOp("y", {7, 0, 200, 14}, "9 U color=008000 brush=none"),
+          TextOp("z", {13, 0, 200, 14}, "9 - color=000000 brush=none")}},
+        {"<R a=\"90\">x<A>y</R>z",
+         {TextOp("x", {1, 0, 200, 14}, "9 - color=000000 brush=none angle=90"),
+          TextOp("y", {7, 0, 200, 14}, "9 U color=008000 brush=none"),
+          TextOp("z", {13, 0, 200, 14}, "9 U color=008000 brush=none")}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RunLayout(c.markup, kWide).Lines(), c.ops) << c.markup;

@@ -55,6 +55,7 @@ class QtCanvasTest : public QObject {
 private slots:
     void WiderTextMeasuresWider();
     void BoldMeasuresAtLeastAsWide();
+    void HugeSizesAreClamped();
     void TabsExpandToEightCharacterStops();
     void RunHeightIncludesExternalLeading();
     void MeasuringWithoutPainterMatchesPainter_data();
@@ -62,6 +63,8 @@ private slots:
     void RunBackgroundOnlyWithBrush_data();
     void RunBackgroundOnlyWithBrush();
     void RunIsClippedToItsRectangle();
+    void CharBackgroundOnlyWithBrush_data();
+    void CharBackgroundOnlyWithBrush();
     void UnderlineRunsUnderSpaces();
     void PushedClipsIntersect();
     void RectangleOutlineLiesInside();
@@ -89,6 +92,24 @@ void QtCanvasTest::BoldMeasuresAtLeastAsWide()
     const int regular = canvas.TextWidth("Todo list");
     canvas.font.Add(fsBold);
     QVERIFY(canvas.TextWidth("Todo list") >= regular);
+}
+
+// The largest sizes draw at the largest size Qt measures right, never as a
+// 1-pixel font.
+void QtCanvasTest::HugeSizesAreClamped()
+{
+    QtCanvas canvas(nullptr);
+    canvas.font.PixelHeight = 16384;
+    const int largest = canvas.TextHeight("x");
+    QVERIFY(largest >= 16384);
+    canvas.font.PixelHeight = 0;
+    canvas.font.Size = 16384;
+    QCOMPARE(canvas.TextHeight("x"), largest);
+    canvas.font.Size = 30000000;
+    QCOMPARE(canvas.TextHeight("x"), largest);
+    canvas.font.Size = 0;
+    canvas.font.PixelHeight = 2000000000;
+    QCOMPARE(canvas.TextHeight("x"), largest);
 }
 
 void QtCanvasTest::TabsExpandToEightCharacterStops()
@@ -170,6 +191,28 @@ void QtCanvasTest::RunBackgroundOnlyWithBrush()
     QCOMPARE(image.pixel(3, cellTop - 1), kWhite);
     QCOMPARE(image.pixel(3, 25), kWhite);
     QCOMPARE(image.pixel(1, 24), kWhite);
+}
+
+void QtCanvasTest::CharBackgroundOnlyWithBrush_data() { RunBackgroundOnlyWithBrush_data(); }
+
+// A bullet's cell is filled like a run's, from the rectangle's top-left.
+void QtCanvasTest::CharBackgroundOnlyWithBrush()
+{
+    QFETCH(int, brush);
+    QFETCH(QRgb, expected);
+    const QImage image = Drawn(60, 30, [&](QtCanvas& canvas) {
+        canvas.font = SansFont(12);
+        canvas.brushColor = brush;
+        canvas.DrawChar(" ", {2, 3, 60, 30});
+    });
+    QtCanvas measuring(nullptr);
+    measuring.font = SansFont(12);
+    const TSize cell = measuring.TextExtent(" ");
+    QCOMPARE(image.pixel(2, 3), expected);
+    QCOMPARE(image.pixel(2 + cell.cx - 1, 3 + cell.cy - 1), expected);
+    QCOMPARE(image.pixel(2 + cell.cx, 3), kWhite);
+    QCOMPARE(image.pixel(2, 3 + cell.cy), kWhite);
+    QCOMPARE(image.pixel(1, 3), kWhite);
 }
 
 void QtCanvasTest::RunIsClippedToItsRectangle()
