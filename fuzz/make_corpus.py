@@ -327,8 +327,6 @@ def widget_seeds():
         'click_writes': steps(PRESS, 1, *on_due, 1, 3, b'new', PAINT, SETVALUE, 1, 4, b'a&<b'),
         'menu_pick': steps(PRESS, 1, *on_due, 0, 2, 2, b'v1', 2, b'v2', 1, MENU, 1, KEY, 2),
         'list_enter': steps(PRESS, 1, *on_due, 0, 0, 1, 3, 1, b'a', 1, b'b', 1, b'c', 1, KEY, 0, KEY, 2),
-        'list_then_move_and_delete': steps(PRESS, 1, *on_due, 0, 0, 1, 2, 1, b'a', 1, b'b', 1,
-                                           PRESS, 1, 250, 250, 250, REPARENT, 1, DELETE, 0, PAINT),
         'container_and_delete': steps(CONTAINER, 2, DELETE, 0, PAINT, DELETE, 2, PAINT),
         'markup_and_values': steps(SETMARKUP, 35, b'<A href="k">v</A> <A href="K">w</A>', SETVALUE, 0x81, b'k', 3,
                                    b'xyz', PAINT),
