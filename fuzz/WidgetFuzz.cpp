@@ -70,6 +70,18 @@ bool Writable(const std::string& markup, const std::string& name)
     return probe != markup;
 }
 
+// Bytes as printable text, for the report of a broken check.
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        out += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : hex;
+    }
+    return out;
+}
+
 class Session {
 public:
     explicit Session(fuzz::FuzzBytes& in) : in_(in)
@@ -340,7 +352,7 @@ private:
             const std::string read = control_->GetParamValue(written.first);
             if (read != written.second) {
                 std::fprintf(stderr, "after step %d parameter \"%s\" reads \"%s\", last written \"%s\"\n", step,
-                             written.first.c_str(), read.c_str(), written.second.c_str());
+                             Escaped(written.first).c_str(), Escaped(read).c_str(), Escaped(written.second).c_str());
                 abort();
             }
         }
