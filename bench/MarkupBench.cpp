@@ -2,6 +2,7 @@
 // flat, since each paint and each mouse move lays the whole markup out.
 #include "DrawMarkup.h"
 #include "FixedCanvas.h"
+#include "Params.h"
 #include "QtCanvas.h"
 
 #include <QGuiApplication>
@@ -51,8 +52,42 @@ void BM_DrawMarkup(benchmark::State& state, std::unique_ptr<Canvas> (*makeCanvas
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(markup.size()));
 }
 
+// Lookups of a name whose anchors never close: each match used to rescan to
+// the end, so the time per KB grew with the markup.
+void BM_FindUnclosedParam(benchmark::State& state)
+{
+    std::string markup;
+    while (markup.size() < static_cast<std::size_t>(state.range(0)) * 1024)
+        markup += "<A href=\"x\"";
+    for (auto _ : state) {
+        std::string value;
+        benchmark::DoNotOptimize(FindParamValue(markup, "x", value));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(markup.size()));
+}
+
+// Hash tags without a closing ">": each unwrapping used to search for one
+// to the end of the markup.
+void BM_UnclosedHashTags(benchmark::State& state)
+{
+    std::string markup;
+    while (markup.size() < static_cast<std::size_t>(state.range(0)) * 1024)
+        markup += "<#";
+    markup += "x>";
+    FixedCanvas canvas;
+    MarkupArgs args;
+    args.MeasureOnly = true;
+    for (auto _ : state) {
+        MarkupResult out;
+        benchmark::DoNotOptimize(DrawMarkup(canvas, markup, {0, 0, 400, 1 << 29}, args, out));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(markup.size()));
+}
+
 } // namespace
 
+BENCHMARK(BM_UnclosedHashTags)->RangeMultiplier(8)->Range(8, 512);
+BENCHMARK(BM_FindUnclosedParam)->RangeMultiplier(8)->Range(64, 4096);
 BENCHMARK_CAPTURE(BM_DrawMarkup, fixed_measure, MakeFixed, Mode::MeasureOnly)->RangeMultiplier(8)->Range(1, 512);
 BENCHMARK_CAPTURE(BM_DrawMarkup, fixed_hittest, MakeFixed, Mode::HitTest)->RangeMultiplier(8)->Range(1, 512);
 BENCHMARK_CAPTURE(BM_DrawMarkup, qt_measure, MakeQt, Mode::MeasureOnly)->RangeMultiplier(8)->Range(1, 512);

@@ -30,16 +30,14 @@ std::optional<FoundParam> LocateParam(std::string_view markup, std::string_view 
             continue; // the scan goes on from the name's first character
         if (!EqualNoCase(markup.substr(at, closeQuote - at), name))
             continue;
+        // Without a ">" and then a "<" after this name, no later match has them
+        // either: stop here rather than rescan to the end for each match.
         const std::size_t tagEnd = markup.find('>', closeQuote + 1);
-        if (tagEnd == std::string_view::npos) {
-            at = closeQuote + 1;
-            continue;
-        }
+        if (tagEnd == std::string_view::npos)
+            return std::nullopt;
         const std::size_t valueEnd = markup.find('<', tagEnd + 1);
-        if (valueEnd == std::string_view::npos) {
-            at = tagEnd + 1;
-            continue;
-        }
+        if (valueEnd == std::string_view::npos)
+            return std::nullopt;
         return FoundParam{href, tagEnd + 1, valueEnd - tagEnd - 1};
     }
 }

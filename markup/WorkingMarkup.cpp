@@ -1,5 +1,6 @@
 #include "WorkingMarkup.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lumetta {
@@ -11,7 +12,10 @@ void WorkingMarkup::UnwrapHashTags()
         hashSearchFrom_ = buffer_.size();
         return;
     }
-    const std::size_t q = buffer_.find('>', p + 2);
+    // Once a search for ">" has failed, none is searched for again behind it.
+    const std::size_t q = p + 2 < noCloserFrom_ ? buffer_.find('>', p + 2) : std::string::npos;
+    if (q == std::string::npos)
+        noCloserFrom_ = std::min(noCloserFrom_, p + 2);
     if (q != std::string::npos) {
         EraseAt(q);
         ++p; // the erase moved everything before q one place on
@@ -29,6 +33,8 @@ void WorkingMarkup::EraseAt(std::size_t index)
     ++front_;
     if (hashSearchFrom_ < index)
         ++hashSearchFrom_;
+    if (noCloserFrom_ <= index) // the byte before it moved onto it
+        ++noCloserFrom_;
 }
 
 } // namespace lumetta

@@ -26,7 +26,8 @@ private:
 
     std::string buffer_;
     std::size_t front_ = 0;
-    std::size_t hashSearchFrom_ = 0; // no "<#" starts before this index
+    std::size_t hashSearchFrom_ = 0;               // no "<#" starts before this index
+    std::size_t noCloserFrom_ = std::string::npos; // no ">" stands at or after this index
 };
 
 } // namespace lumetta

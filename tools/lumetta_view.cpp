@@ -9,8 +9,8 @@
 #include "TextUtils.h"
 #include "ViewOptions.h"
 
-#include <QFontDatabase>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 
@@ -48,7 +48,7 @@ int PrintValue(const std::vector<std::string>& lines, const std::string& name)
         std::cerr << "lumetta-view: no parameter " << name << '\n';
         return 1;
     }
-    std::cout << value << '\n';
+    std::cout << DecodeEntities(value) << '\n'; // as the control hands it to its owner
     return 0;
 }
 
@@ -126,7 +126,9 @@ std::string OpJson(const DrawOp& op)
     return std::string("{\"kind\": \"") + OpKindName(op.Kind) + "\", \"text\": " + JsonString(op.Text) +
            ", \"rect\": " + RectJson(op.Rect) + ", \"face\": " + JsonString(f.Face) +
            ", \"size\": " + std::to_string(f.PointSize()) + ", \"style\": \"" + StyleText(f.Style) +
-           "\", \"color\": \"" + ColorText(f.Color) + "\", \"brush\": \"" + ColorText(op.Brush) + "\"}";
+           "\", \"color\": \"" + ColorText(f.Color) + "\", \"brush\": \"" + ColorText(op.Brush) +
+           "\", \"orientation\": " + std::to_string(f.Orientation) + ", \"pen\": \"" + ColorText(op.Pen) +
+           "\", \"pen_width\": " + std::to_string(op.PenWidth) + "}";
 }
 
 void PrintHit(const std::string& markup, const ViewSetup& setup, std::pair<int, int> point)
@@ -140,7 +142,7 @@ void PrintHit(const std::string& markup, const ViewSetup& setup, std::pair<int, 
     const bool result = DrawMarkup(*canvas, markup, setup.bounds, args, out);
     std::cout << "{\"result\": " << (result ? "true" : "false") << ", \"name\": " << JsonString(out.HitName)
               << ", \"index\": " << out.HitIndex
-              << ", \"rect\": " << (out.HitName.empty() ? "null" : RectJson(out.AnchorRect)) << "}\n";
+              << ", \"rect\": " << (out.HitIndex == -1 ? "null" : RectJson(out.AnchorRect)) << "}\n";
 }
 
 void PrintDump(const std::string& markup, const ViewSetup& setup)

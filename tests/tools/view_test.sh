@@ -17,11 +17,19 @@ expect "hit on the anchor" '{"result": true, "name": "x", "index": 1, "rect": [1
   "$(echo "$markup" | "$view" --metrics fixed --hit 20,7 -)"
 expect "hit beside it" '{"result": false, "name": "", "index": -1, "rect": null}' \
   "$(echo "$markup" | "$view" --metrics fixed --hit 2,7 -)"
+expect "hit on an anchor without href" '{"result": true, "name": "", "index": 1, "rect": [1, 0, 7, 14]}' \
+  "$(echo '<A>x</A>' | "$view" --metrics fixed --hit 3,7 -)"
+expect "dump shows rotation and pen" '"orientation": 900, "pen": "none", "pen_width": 0}' \
+  "$(echo '<R a="90">x' | "$view" --metrics fixed --dump - | sed -n 2p | grep -o '"orientation.*')"
+expect "dump shows a rule's pen" '"pen": "000000", "pen_width": 1}' \
+  "$(echo '<HR>' | "$view" --metrics fixed --dump - | sed -n 2p | grep -o '"pen".*')"
 expect "dump header" '{"max_width": 36, "total_height": 14, "anchor_count": 1, "plain_text": "a link", "ops": [' \
   "$(echo "$markup" | "$view" --metrics fixed --dump - | head -n 1)"
 expect "hover index styles one anchor" '"style": "-"' \
   "$(echo '<A href="a">1</A><A href="b">2</A>' | "$view" --metrics fixed --hover-index 2 --dump - | sed -n 2p | grep -o '"style": "-"')"
 expect "get over split lines" "Yes" "$("$view" --get backup "$samples/todo.markup")"
+expect "get decodes what set encodes" 'BeOS <5> & "x"' \
+  "$("$view" --set 'os=BeOS <5> & "x"' "$samples/todo.markup" | "$view" --get os -)"
 expect "set rewrites one value" '<LI>Prepare meeting with <U><A href="contact">Ann</A></U>' \
   "$("$view" --set contact=Ann "$samples/todo.markup" | sed -n 12p)"
 expect "set keeps every line" 14 "$("$view" --set contact=Ann "$samples/todo.markup" | wc -l)"
