@@ -1,0 +1,44 @@
+// The engine on the fixed canvas in its three modes, drawing, hit-testing
+// and measuring: no markup, size or point may crash it or overflow.
+#include "FixedCanvas.h"
+#include "MarkupCase.h"
+
+using namespace lumetta;
+
+namespace {
+
+constexpr std::size_t kMaxInput = 32 * 1024;
+
+enum class Mode { Draw, HitTest, Measure };
+
+void Run(const fuzz::MarkupCase& c, Mode mode)
+{
+    const test::FakeImageList list(c.ListCount, c.ListSide, c.ListSide);
+    MarkupArgs args = c.Args;
+    args.Images = &list;
+    args.Pictures = &fuzz::FuzzPictures();
+    args.HitTestOnly = mode == Mode::HitTest;
+    args.MeasureOnly = mode == Mode::Measure;
+    FixedCanvas canvas;
+    MarkupResult result;
+    try {
+        DrawMarkup(canvas, c.Markup, c.Bounds, args, result);
+    } catch (const ImageError&) {
+        // A picture that is no image ends the call; that is its contract.
+    }
+    for (const DrawOp& op : canvas.ops) // as lumetta-view --dump prints them
+        Describe(op);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > kMaxInput)
+        return 0;
+    fuzz::FuzzBytes in(data, size);
+    const fuzz::MarkupCase c = fuzz::ReadMarkupCase(in);
+    for (Mode mode : {Mode::Draw, Mode::HitTest, Mode::Measure})
+        Run(c, mode);
+    return 0;
+}
