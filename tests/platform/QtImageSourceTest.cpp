@@ -246,9 +246,9 @@ private slots:
         QTest::addColumn<QSize>("drawn");
         QTest::addColumn<QSize>("decoded");
         const QByteArray bmp = Bmp({8, 4, 24}, {}, QByteArray(8 * 4 * 3, '\0'));
-        for (const auto& [format, content] : {std::pair("png", Png({8, 4})), std::pair("bmp", bmp)}) {
+        for (const auto& picture : {std::pair("png", Png({8, 4})), std::pair("bmp", bmp)}) {
             const auto row = [&](const char* name) -> QTestData& {
-                return QTest::addRow("%s, %s", format, name) << content;
+                return QTest::addRow("%s, %s", picture.first, name) << picture.second;
             };
             row("own size") << QSize(0, 0) << QSize(8, 4);
             row("smaller") << QSize(2, 1) << QSize(2, 1);
