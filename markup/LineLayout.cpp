@@ -19,7 +19,7 @@ void StartPass(LinePass& pass, const TRect& rect)
 {
     MarkupRenderState& st = pass.state;
     pass.PassRect = rect;
-    pass.PassRect.Bottom -= st.SubOffset;
+    pass.PassRect.Bottom = SatSub(pass.PassRect.Bottom, st.SubOffset);
     st.Pen = 0;
     st.LineHeight = pass.canvas.TextHeight("gh");
     st.LineHit = false;
@@ -80,7 +80,7 @@ void MeasureRun(LinePass& pass, const std::string& text)
     const int hitX = st.Args.HitX;
     const int hitY = st.Args.HitY;
     const int runEnd = SatAdd(pass.PassRect.Left, st.Pen);
-    if (runEnd - w > hitX || hitX > runEnd)
+    if (SatSub(runEnd, w) > hitX || hitX > runEnd)
         return;
     const auto [top, bottom] = HotBand(pass, text);
     if (top < hitY && hitY < bottom) {
@@ -129,7 +129,7 @@ bool FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const s
         return true;
     }
     pass.LineEnded = true;
-    st.Pen -= runWidth;
+    st.Pen = SatSub(st.Pen, runWidth);
     return false;
 }
 
@@ -188,7 +188,7 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
 void EndPass(LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
-    st.Pen -= pass.TrailingSpace;
+    st.Pen = SatSub(st.Pen, pass.TrailingSpace);
     if (st.Pen > st.Out.MaxWidth)
         st.Out.MaxWidth = st.Pen;
     // A focused anchor that goes on to the next line is framed in parts.

@@ -46,6 +46,7 @@ TEST(HugeNumbers, MarkupNumbersSaturate)
         "size=\"2147483647\">"
         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
         "<IND x=\"2147483647\">x<A href=\"a\">y</A><IND x=\"2147483647\">z",
+        "<IND x=\"2147483647\"><Z>x</Z> y",
         "<IND x=\"1073741824\"><IMG src=\"idx:0\" width=\"2147483647\"><LI>x",
         "<SHAD>x</SHAD><SUB>y</SUB><SUP>z</SUP>",
         "<UL><UL><UL><LI>x<HR><P align=\"center\">y</P><P align=\"right\">z",
