@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <optional>
+
 using namespace lumetta;
 
 namespace {
@@ -17,7 +19,6 @@ namespace {
 class TestLumetta : public TLumetta {
 public:
     using TLumetta::HintShow;
-    using TLumetta::HitTestParam;
     using TLumetta::THintInfo;
     QRegion painted;
 
@@ -78,28 +79,20 @@ struct DemoHost {
         };
     }
 
-    // The middle of the parameter's rectangle, as the hit test finds it.
-    QPoint PointOf(const std::string& name) const
-    {
-        for (int y = 2; y < control->height(); y += 2) {
-            for (int x = 2; x < control->width(); x += 2) {
-                TRect rect;
-                std::string hit;
-                control->HitTestParam(x, y, rect, hit);
-                if (hit == name)
-                    return QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
-            }
-        }
-        qFatal("no parameter %s", name.c_str());
-    }
-
+    // The parameter's rectangle, as the hit test reports it.
     TRect RectOf(const std::string& name) const
     {
-        TRect rect;
-        std::string hit;
-        const QPoint at = PointOf(name);
-        control->HitTestParam(at.x(), at.y(), rect, hit);
-        return rect;
+        const std::optional<TRect> rect = control->ParamRect(name);
+        if (!rect)
+            qFatal("no parameter %s", name.c_str());
+        return *rect;
+    }
+
+    // The middle of the parameter's rectangle.
+    QPoint PointOf(const std::string& name) const
+    {
+        const TRect rect = RectOf(name);
+        return QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
     }
 
     // Moves the mouse itself, as a user does; QCursor follows.

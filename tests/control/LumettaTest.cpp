@@ -1,4 +1,5 @@
 #include "Lumetta.h"
+#include "ImageList.h"
 #include "QtCanvas.h"
 #include "QtImageSource.h"
 
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <map>
+#include <optional>
 
 using namespace lumetta;
 
@@ -160,6 +162,8 @@ private slots:
     void ParamValuesOnSplitTags();
     void MissingParamChangesNothing();
     void HitTest();
+    void ParamQueries_data();
+    void ParamQueries();
     void DisabledTextInShadowColour_data();
     void DisabledTextInShadowColour();
     void ImageErrorEndsPaintAfterFrame();
@@ -576,6 +580,56 @@ void LumettaTest::HitTest()
     QCOMPARE(rect, kept);
 }
 
+void LumettaTest::ParamQueries_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index"); // 0: no point hits it
+    // clang-format off
+    QTest::newRow("on the second line") << R"(<A href="a">one</A><BR>text <A href="b">two</A>)" << "b" << 2;
+    QTest::newRow("broken over lines") << R"(xx <A href="long">aaa bbb ccc ddd eee fff ggg hhh</A> tail)" << "long" << 1;
+    QTest::newRow("centred") << R"(<P align="center">x <A href="mid">middle</A></P>)" << "mid" << 1;
+    QTest::newRow("right-aligned") << R"(<P align="right"><A href="r">right</A> x</P>)" << "r" << 1;
+    QTest::newRow("subscript") << R"(x<SUB><A href="low">low</A></SUB> <FONT size="20">big</FONT>)" << "low" << 1;
+    QTest::newRow("picture") << R"(text <A href="pic"><IMG src="idx:0"></A>)" << "pic" << 1;
+    QTest::newRow("the first of a name") << R"(<A href="twice">one</A> <A href="twice">two</A>)" << "twice" << 1;
+    QTest::newRow("hidden") << R"(<A href="h"><Z>gone</Z></A>)" << "h" << 0;
+    QTest::newRow("not closed") << R"(<A href="open">no close)" << "open" << 0;
+    QTest::newRow("missing") << R"(<A href="a">one</A>)" << "b" << 0;
+    // clang-format on
+}
+
+// The parameter's rectangle is the one the hit test reports on the anchor,
+// which the query finds there without touching the hover state.
+void LumettaTest::ParamQueries()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    TImageList images(16, 16);
+    images.Add(QImage(16, 16, QImage::Format_RGB32));
+    TLumetta control;
+    control.resize(120, 80);
+    control.SetFont(DemoFont());
+    UseDemoFrame(control);
+    control.SetImages(&images);
+    SetLines(control, {markup.toStdString()});
+
+    const std::optional<TRect> rect = control.ParamRect(name.toStdString());
+    QCOMPARE(rect.has_value(), index != 0);
+    if (!rect)
+        return;
+    // A lowered or raised run is hot in a band of the rectangle only.
+    ParamHit hit;
+    for (int y = rect->Top; y < rect->Bottom && hit.Name.empty(); ++y)
+        hit = control.ParamAt((rect->Left + rect->Right) / 2, y);
+    QCOMPARE(hit.Name, name.toStdString());
+    QCOMPARE(hit.Index, index);
+    QCOMPARE(hit.Rect, *rect);
+    QVERIFY(hit.OnText);
+    QCOMPARE(control.HoverIndex(), -1);
+}
+
 void LumettaTest::DisabledTextInShadowColour_data()
 {
     QTest::addColumn<bool>("enabled");
@@ -680,10 +734,7 @@ void LumettaTest::PicturesAreReadOncePerMarkup()
     QVERIFY(rewritten.open(QIODevice::ReadWrite));
     QVERIFY(rewritten.setFileTime(written, QFileDevice::FileModificationTime));
     rewritten.close();
-    TRect rect;
-    std::string name;
-    control.HitTestParam(2, 2, rect, name);
-    QCOMPARE(name, std::string("p"));
+    QCOMPARE(control.ParamAt(2, 2).Name, std::string("p"));
     QTest::mouseMove(&control, QPoint(3, 2));
     QCOMPARE(pixel(), qRgb(255, 0, 0));
     SetLines(control, markup);

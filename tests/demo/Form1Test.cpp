@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include <map>
 #include <memory>
+#include <optional>
 
 using namespace lumetta;
 
@@ -47,49 +47,13 @@ void AnswerNextInputDialog(const QString& typed, Closing closing, InputDialogSee
     poll->start(10);
 }
 
-// A control that opens its hit test to the tests.
-class HitTester : public TLumetta {
-public:
-    using TLumetta::HitTestParam;
-};
-
-// The centre of each parameter on a control, as a twin of it, set up the
-// same, hit-tests a grid finer than the smallest anchor.
-std::map<std::string, QPoint> ScanParams(const TLumetta& control)
-{
-    HitTester twin;
-    twin.resize(control.size());
-    twin.SetFont(control.Font());
-    twin.SetBevelOuter(control.BevelOuter());
-    twin.SetBorderStyle(control.BorderStyle());
-    twin.SetHTMLText(&control.HTMLText());
-    std::map<std::string, QPoint> centres;
-    for (int y = 0; y < twin.height(); y += 4) {
-        for (int x = 0; x < twin.width(); x += 3) {
-            TRect rect;
-            std::string hit;
-            twin.HitTestParam(x, y, rect, hit);
-            if (!hit.empty())
-                centres.try_emplace(hit, (rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
-        }
-    }
-    return centres;
-}
-
-// Scans are kept per markup: the tests come back to the same text often.
+// The middle of the parameter's rectangle, as the control's hit test reports it.
 QPoint ParamPoint(const TLumetta& control, const std::string& name)
 {
-    static std::map<std::string, std::map<std::string, QPoint>> scans;
-    std::string markup;
-    for (const std::string& line : control.HTMLText().Lines())
-        markup += line;
-    auto [scan, isNew] = scans.try_emplace(markup);
-    if (isNew)
-        scan->second = ScanParams(control);
-    const auto found = scan->second.find(name);
-    if (found == scan->second.end())
+    const std::optional<TRect> rect = control.ParamRect(name);
+    if (!rect)
         qFatal("no parameter %s on the control", name.c_str());
-    return found->second;
+    return {(rect->Left + rect->Right) / 2, (rect->Top + rect->Bottom) / 2};
 }
 
 // The to-do list ends well above the control's bottom edge.
