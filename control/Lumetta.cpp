@@ -135,6 +135,8 @@ TPopupListBox* TLumetta::ValueListBox() const
         valueListBox_->unsetCursor();
         valueListBox_->setGeometry(0, 0, 100, 100);
         valueListBox_->setVisible(false);
+        connect(valueListBox_, &TPopupListBox::ValueChosen, this, &TLumetta::ListValueChosen);
+        connect(valueListBox_, &TPopupListBox::Hidden, this, &TLumetta::TrackMouseAfterPopup);
     }
     return valueListBox_.data();
 }

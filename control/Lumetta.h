@@ -227,11 +227,13 @@ private:
     void ClickStage(const std::string& name);
     void MenuStage(const std::string& name, const TRect& paramRect);
     void ListStage(const std::string& name, const TRect& paramRect);
+    enum class ValueSource { Click, Menu, ListBox };
+    void TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
+                         ValueSource source);
+    void ListValueChosen(const std::string& name, const std::string& value);
     enum class StoreWhen { Found, Changed };
     bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
     void RefreshHoverRect();
-
-    friend class TPopupListBox;
 
     std::string hoverParam_;
     bool autoSizing_ = false;
