@@ -310,11 +310,7 @@ void TLumetta::RefreshHoverRect()
     const TRect old = hoverRect_;
     const QPoint at = mapFromGlobal(QCursor::pos());
     std::string unused;
-    try {
-        HitTestParam(at.x(), at.y(), hoverRect_, unused);
-    } catch (const ImageError& error) {
-        ReportImageError(error);
-    }
+    ReportImageErrorsOf([&] { HitTestParam(at.x(), at.y(), hoverRect_, unused); });
     if (hover_) {
         InvalidateParamRect(old);
         InvalidateParamRect(hoverRect_);

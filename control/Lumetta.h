@@ -172,6 +172,8 @@ protected:
     // Image errors reach the desktop's error handling once per message, so a
     // broken picture does not report again on every paint.
     void ReportImageError(const ImageError& error);
+    // Runs work, reporting an image error that ends it.
+    void ReportImageErrorsOf(const std::function<void()>& work);
 
     // The hint request: where and what to show for the point, in client
     // coordinates. False when the hint is to be suppressed.

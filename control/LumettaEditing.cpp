@@ -16,11 +16,7 @@ void TLumetta::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (OnMouseDown)
         OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-    try {
-        PressParam(at);
-    } catch (const ImageError& error) {
-        ReportImageError(error);
-    }
+    PressParam(at);
 }
 
 void TLumetta::PressParam(const QPoint& at)

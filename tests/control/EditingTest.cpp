@@ -159,6 +159,8 @@ private slots:
     void PressThatClosesTheListIsHandledWhereItHappened();
     void WriteWhileHoveredRepaintsOldAndNewRect_data();
     void WriteWhileHoveredRepaintsOldAndNewRect();
+    void ImageErrorsStayInTheControl_data();
+    void ImageErrorsStayInTheControl();
 };
 
 void EditingTest::EnterAndExit()
@@ -842,6 +844,105 @@ void EditingTest::WriteWhileHoveredRepaintsOldAndNewRect()
     host.control->painted = {};
     host.MoveTo(kNoParameter);
     QTRY_VERIFY((QRegion(after) - host.control->painted).isEmpty());
+}
+
+namespace {
+
+// Pictures that read until they break, then fail as a broken file does.
+class BreakablePictures : public ImageSource {
+public:
+    bool broken = false;
+    bool FileExists(const std::string&) const override { return true; }
+    bool FolderExists(const std::string&) const override { return false; }
+    Bitmap LoadBitmapFile(const std::string& path) const override
+    {
+        if (broken)
+            throw ImageError(path, "not a bitmap");
+        return Bitmap{2, 2, std::vector<std::uint32_t>(4, 0xFF000000)};
+    }
+};
+
+QStringList imageWarnings;
+
+void CaptureImageWarnings(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QStringLiteral("broken.bmp")))
+        imageWarnings << message;
+}
+
+enum class Reach { Move, Enter, Press, Hint, OwnerWrite, MenuClosing, MenuChoice, ListChoice };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reach)
+
+void EditingTest::ImageErrorsStayInTheControl_data()
+{
+    QTest::addColumn<Reach>("reach");
+    QTest::newRow("mouse move") << Reach::Move;
+    QTest::newRow("mouse coming to rest") << Reach::Enter;
+    QTest::newRow("press") << Reach::Press;
+    QTest::newRow("hint request") << Reach::Hint;
+    QTest::newRow("owner's write while hovered") << Reach::OwnerWrite;
+    QTest::newRow("menu closing") << Reach::MenuClosing;
+    QTest::newRow("menu choice") << Reach::MenuChoice;
+    QTest::newRow("list box choice") << Reach::ListChoice;
+}
+
+// A picture that breaks while the control is in use is reported, whichever
+// way the control comes to lay it out, and never leaves the control; a
+// chosen value is stored all the same.
+void EditingTest::ImageErrorsStayInTheControl()
+{
+    QFETCH(Reach, reach);
+    DemoHost host;
+    BreakablePictures pictures;
+    host.control->SetPictures(&pictures);
+    host.control->HTMLText().Add("<IMG src=\"file://broken.bmp\">");
+    host.control->OnParamPopup = [](QObject*, const std::string& href, TStringList& values, bool& doPopup) {
+        doPopup = href == "time";
+        values.Add("every week");
+    };
+    const QPoint onTime = host.PointOf("time");
+    const QPoint onTool = host.PointOf("tool");
+    host.MoveTo(onTime);
+    QMenu& menu = *host.control->ValueMenu();
+    TPopupListBox& list = *host.control->ValueListBox();
+    if (reach == Reach::MenuClosing || reach == Reach::MenuChoice) {
+        QTest::mouseClick(host.control, Qt::LeftButton, {}, onTime);
+        QTRY_VERIFY(menu.isVisible());
+    }
+    if (reach == Reach::ListChoice) {
+        OfferSoftware(*host.control);
+        QTest::mouseClick(host.control, Qt::LeftButton, {}, onTool);
+        QTRY_VERIFY(list.isVisible());
+        QTest::keyClick(&list, Qt::Key_Down);
+    }
+    pictures.broken = true;
+    imageWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CaptureImageWarnings);
+    QEnterEvent enter(onTool, host.control->mapTo(&host.window, onTool), host.control->mapToGlobal(onTool));
+    QHelpEvent request(QEvent::ToolTip, onTool, host.control->mapToGlobal(onTool));
+    switch (reach) {
+    case Reach::Move: host.MoveTo(onTool); break;
+    case Reach::Enter: QCoreApplication::sendEvent(host.control, &enter); break;
+    case Reach::Press: QTest::mouseClick(host.control, Qt::LeftButton, {}, onTool); break;
+    case Reach::Hint: QCoreApplication::sendEvent(host.control, &request); break;
+    case Reach::OwnerWrite: host.control->SetParamValue("time", "every week"); break;
+    case Reach::MenuClosing: QTest::keyClick(&menu, Qt::Key_Escape); break;
+    case Reach::MenuChoice:
+        QTest::keyClick(&menu, Qt::Key_Down);
+        QTest::keyClick(&menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu.isVisible());
+        break;
+    case Reach::ListChoice: QTest::keyClick(&list, Qt::Key_Return); break;
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(imageWarnings, QStringList{"broken.bmp: not a bitmap"});
+    if (reach == Reach::OwnerWrite || reach == Reach::MenuChoice)
+        QCOMPARE(host.control->GetParamValue("time"), std::string("every week"));
+    if (reach == Reach::ListChoice)
+        QCOMPARE(host.control->GetParamValue("tool"), std::string("Forgewright"));
 }
 
 QTEST_MAIN(EditingTest)
