@@ -1,16 +1,13 @@
 // Hover, enter and exit, hints and parameter editing, driven with real
 // mouse moves, presses and key presses on the demo's markup and settings.
-#include "Lumetta.h"
+#include "DemoControl.h"
 
 #include <QEnterEvent>
-#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QWindow>
-
-#include <optional>
 
 using namespace lumetta;
 
@@ -45,23 +42,7 @@ struct DemoHost {
         QCursor::setPos(kOutside); // the mouse starts off the window
         control->setParent(&window);
         control->setGeometry(16, 16, 385, 145);
-        lumetta::Font font;
-        font.Face = "Sans";
-        font.PixelHeight = 12;
-        font.Color = clWindowText;
-        control->SetFont(font);
-        control->SetColor(clWhite);
-        control->SetShowHint(true);
-        control->SetBevelOuter(bvLowered);
-        control->SetBorderStyle(bsSingle);
-        control->SetHover(true);
-        control->SetHoverColor(clInfoBk);
-        control->SetHoverFontColor(clRed);
-        control->SetParamHint(true);
-        QFile file(QStringLiteral(LUMETTA_SAMPLES_DIR "/todo.markup"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read the to-do sample");
-        control->HTMLText().SetText(file.readAll().toStdString());
+        todo::SetUp(*control);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("window not exposed");
@@ -79,21 +60,8 @@ struct DemoHost {
         };
     }
 
-    // The parameter's rectangle, as the hit test reports it.
-    TRect RectOf(const std::string& name) const
-    {
-        const std::optional<TRect> rect = control->ParamRect(name);
-        if (!rect)
-            qFatal("no parameter %s", name.c_str());
-        return *rect;
-    }
-
-    // The middle of the parameter's rectangle.
-    QPoint PointOf(const std::string& name) const
-    {
-        const TRect rect = RectOf(name);
-        return QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
-    }
+    TRect RectOf(const std::string& name) const { return test::ParamRectOf(*control, name); }
+    QPoint PointOf(const std::string& name) const { return test::ParamCentre(*control, name); }
 
     // Moves the mouse itself, as a user does; QCursor follows.
     void MoveTo(QPoint at) { QTest::mouseMove(control, at); }
@@ -369,6 +337,8 @@ void EditingTest::MenuValuesLoseTheirAmpersands()
 
 namespace {
 
+// The demo's software in a list box, for every parameter but the operating
+// system; copies of it make a list longer than the box.
 void OfferSoftware(TLumetta& control, int copies = 1)
 {
     control.OnParamList = [copies](QObject*, const std::string& href, TStringList& values, bool& doPopup) {
@@ -376,8 +346,8 @@ void OfferSoftware(TLumetta& control, int copies = 1)
             return;
         doPopup = true;
         for (int i = 0; i < copies; ++i)
-            for (const char* v : {"Tessera", "Forgewright", "Clearcode", "Harrowby", "Quillmark", "Vantor"})
-                values.Add(v);
+            for (const std::string& value : todo::kSoftwareValues)
+                values.Add(value);
     };
 }
 

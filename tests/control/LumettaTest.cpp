@@ -2,6 +2,7 @@
 #include "ImageList.h"
 #include "QtCanvas.h"
 #include "QtImageSource.h"
+#include "TodoList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,22 +32,6 @@ protected:
         TLumetta::paintEvent(event);
     }
 };
-
-lumetta::Font DemoFont()
-{
-    lumetta::Font font;
-    font.Face = "Sans";
-    font.PixelHeight = 12;
-    font.Color = clWindowText;
-    return font;
-}
-
-// The frame of the demo: a lowered bevel and a single border of width 0.
-void UseDemoFrame(TLumetta& control)
-{
-    control.SetBevelOuter(bvLowered);
-    control.SetBorderStyle(bsSingle);
-}
 
 void SetLines(TLumetta& control, std::vector<std::string> lines)
 {
@@ -344,7 +329,7 @@ void LumettaTest::MarkupInsideFrameMargins()
     TLumetta control;
     control.resize(10, 8);
     control.SetColor(clYellow);
-    UseDemoFrame(control);
+    todo::UseFrame(control);
     SetLines(control, {"<BODY bgcolor=\"#FF0000\">"});
     const QString picture(R"(
 sssssssssh
@@ -379,8 +364,8 @@ void LumettaTest::AutoSizing()
     QFETCH(QSize, settled);
     TLumetta control;
     control.resize(300, 40);
-    control.SetFont(DemoFont());
-    UseDemoFrame(control);
+    control.SetFont(todo::Font());
+    todo::UseFrame(control);
     SetLines(control, {"<B>Todo list :</B> ", "with <A href=\"p\">one</A> parameter"});
     control.SetAlign(align);
 
@@ -409,7 +394,7 @@ void LumettaTest::AutoSizing()
 void LumettaTest::TallMarkupGrowsOverSeveralPaints()
 {
     TLumetta control;
-    control.SetFont(DemoFont());
+    control.SetFont(todo::Font());
     std::vector<std::string> lines(60, "line<BR>");
     SetLines(control, lines);
     control.SetAutoSizing(true);
@@ -426,7 +411,7 @@ void LumettaTest::TallMarkupGrowsOverSeveralPaints()
 void LumettaTest::EmptyMarkupSizesToOneLine()
 {
     TLumetta control;
-    control.SetFont(DemoFont());
+    control.SetFont(todo::Font());
     control.SetAutoSizing(true);
     Settle(control);
     QtCanvas measuring(nullptr);
@@ -548,8 +533,8 @@ void LumettaTest::HitTest()
 {
     TestLumetta control;
     control.resize(200, 60);
-    control.SetFont(DemoFont());
-    UseDemoFrame(control);
+    control.SetFont(todo::Font());
+    todo::UseFrame(control);
     SetLines(control, {"<A href=\"first\">one</A><BR><A ", "href=\"second\">two</A> and text"});
     const int lineHeight = [&] {
         QtCanvas measuring(nullptr);
@@ -610,8 +595,8 @@ void LumettaTest::ParamQueries()
     images.Add(QImage(16, 16, QImage::Format_RGB32));
     TLumetta control;
     control.resize(120, 80);
-    control.SetFont(DemoFont());
-    UseDemoFrame(control);
+    control.SetFont(todo::Font());
+    todo::UseFrame(control);
     control.SetImages(&images);
     SetLines(control, {markup.toStdString()});
 
@@ -646,7 +631,7 @@ void LumettaTest::DisabledTextInShadowColour()
     TLumetta control;
     control.resize(120, 50);
     control.SetColor(clWhite);
-    lumetta::Font font = DemoFont();
+    lumetta::Font font = todo::Font();
     font.PixelHeight = 40;
     font.Add(fsBold);
     control.SetFont(font);
@@ -667,7 +652,7 @@ void LumettaTest::ImageErrorEndsPaintAfterFrame()
     TLumetta control;
     control.resize(10, 8);
     control.SetColor(clYellow);
-    UseDemoFrame(control);
+    todo::UseFrame(control);
     control.SetPictures(&pictures);
     control.SetAutoSizing(true);
     SetLines(control, {"<BODY background=\"file://broken.bmp\" bgcolor=\"#FF0000\">text"});
@@ -762,15 +747,7 @@ void LumettaTest::DemoScreenshot()
 {
     TLumetta control;
     control.resize(385, 145);
-    control.SetFont(DemoFont());
-    control.SetColor(clWhite);
-    control.SetBevelOuter(bvLowered);
-    control.SetBorderStyle(bsSingle);
-    control.SetHover(true);
-    control.SetHoverColor(clInfoBk);
-    control.SetHoverFontColor(clRed);
-    control.SetParamHint(true);
-    LoadTodoSample(control);
+    todo::SetUp(control);
     const QImage image = control.grab().toImage();
     // Kept for looking at, outside the work tree.
     QVERIFY(image.save(QDir::temp().filePath(QStringLiteral("lumetta_control.png"))));
