@@ -4,6 +4,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -498,20 +499,27 @@ void EditingTest::StagesRunInOrder()
     host.control->ValueMenu()->close();
 }
 
-// The list box belongs to the control, also while the window holds it.
+// The list box belongs to the control, also while the window holds it: it
+// goes with them, shown or hidden, and is deleted once.
 void EditingTest::WindowClosesWithTheListOpen()
 {
     auto host = std::make_unique<DemoHost>();
     OfferSoftware(*host->control);
     host->Press("tool");
-    QTRY_VERIFY(host->control->ValueListBox()->isVisible());
+    QPointer<TPopupListBox> shown = host->control->ValueListBox();
+    QTRY_VERIFY(shown->isVisible());
     host.reset();
+    QVERIFY(shown.isNull());
     auto hidden = std::make_unique<DemoHost>();
     OfferSoftware(*hidden->control);
     hidden->Press("tool");
-    QTRY_VERIFY(hidden->control->ValueListBox()->isVisible());
-    QTest::mouseClick(hidden->control->ValueListBox(), Qt::LeftButton, {}, QPoint(-20, -20));
+    QPointer<TPopupListBox> attached = hidden->control->ValueListBox();
+    QTRY_VERIFY(attached->isVisible());
+    QTest::mouseClick(attached, Qt::LeftButton, {}, QPoint(-20, -20));
+    QVERIFY(!attached->isVisible());
+    QCOMPARE(attached->parentWidget(), &hidden->window);
     hidden.reset();
+    QVERIFY(attached.isNull());
 }
 
 // Whichever goes first, the control or a window the list was shown in,
