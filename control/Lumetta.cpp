@@ -9,7 +9,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace lumetta {
 
@@ -57,6 +60,36 @@ void RingFrame(Canvas& canvas, TRect& r, int rings, BevelColors colors)
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
+int Middle(int from, int to) { return static_cast<int>((std::int64_t{from} + to) / 2); }
+
+// Measures as the hit test's canvas does and, in place of drawing, keeps a
+// point in the middle of each run and picture where the hit test finds it:
+// a run is hot over its cell up from the bottom it is drawn at, cut at the
+// line's top, and a picture over the rectangle it is drawn in.
+class ProbeCanvas : public QtCanvas {
+public:
+    explicit ProbeCanvas(SystemColors colors) : QtCanvas(nullptr, std::move(colors)) {}
+
+    const std::vector<QPoint>& Probes() const { return probes_; }
+
+    void DrawRun(std::string_view text, const TRect& rect) override
+    {
+        const int top = std::max(rect.Top, SatSub(rect.Bottom, TextHeight(text)));
+        probes_.emplace_back(Middle(rect.Left, SatAdd(rect.Left, MeasureRun(text).cx)), Middle(top, rect.Bottom));
+    }
+    void DrawBitmap(int x, int y, const Bitmap& bitmap) override
+    {
+        probes_.emplace_back(Middle(x, SatAdd(x, bitmap.Width)), Middle(y, SatAdd(y, bitmap.Height)));
+    }
+    void StretchBitmap(const TRect& rect, const Bitmap&) override
+    {
+        probes_.emplace_back(Middle(rect.Left, rect.Right), Middle(rect.Top, rect.Bottom));
+    }
+
+private:
+    std::vector<QPoint> probes_;
+};
+
 } // namespace
 
 TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
@@ -102,6 +135,8 @@ TPopupListBox* TLumetta::ValueListBox() const
         valueListBox_->unsetCursor();
         valueListBox_->setGeometry(0, 0, 100, 100);
         valueListBox_->setVisible(false);
+        connect(valueListBox_, &TPopupListBox::ValueChosen, this, &TLumetta::ListValueChosen);
+        connect(valueListBox_, &TPopupListBox::Hidden, this, &TLumetta::TrackMouseAfterPopup);
     }
     return valueListBox_.data();
 }
@@ -275,11 +310,7 @@ void TLumetta::RefreshHoverRect()
     const TRect old = hoverRect_;
     const QPoint at = mapFromGlobal(QCursor::pos());
     std::string unused;
-    try {
-        HitTestParam(at.x(), at.y(), hoverRect_, unused);
-    } catch (const ImageError& error) {
-        ReportImageError(error);
-    }
+    ReportImageErrorsOf([&] { HitTestParam(at.x(), at.y(), hoverRect_, unused); });
     if (hover_) {
         InvalidateParamRect(old);
         InvalidateParamRect(hoverRect_);
@@ -411,26 +442,61 @@ void TLumetta::paintEvent(QPaintEvent*)
         resize(settled);
 }
 
-// The hit test lays the markup out only inside the margins, not inside the
-// frame's rings, so it runs a pixel or more wider than the painted markup.
-void TLumetta::HitTestParam(int x, int y, TRect& paramRect, std::string& paramName)
+// The markup as the hit test lays it out: only inside the margins, not
+// inside the frame's rings, so a pixel or more wider than the painted markup.
+MarkupArgs TLumetta::HitLayoutArgs() const
 {
-    QtCanvas canvas(nullptr, SystemColors(palette()));
-    canvas.font = CanvasFont();
     MarkupArgs args = CommonArgs();
-    args.HitX = x;
-    args.HitY = y;
-    args.HitTestOnly = true;
     args.ParamColor = clWhite;
     args.HoverColor = clNone;
     args.HoverFontColor = clNone;
     args.ShadowColor = clNone;
+    return args;
+}
+
+ParamHit TLumetta::ParamAt(int x, int y) const
+{
+    QtCanvas canvas(nullptr, SystemColors(palette()));
+    canvas.font = CanvasFont();
+    MarkupArgs args = HitLayoutArgs();
+    args.HitX = x;
+    args.HitY = y;
+    args.HitTestOnly = true;
     MarkupResult result;
-    result.AnchorRect = paramRect;
     const bool onAnchorText = DrawMarkup(canvas, GetDisplayText(), FrameMargins(ClientRect()), args, result);
-    hoverIndex_ = result.HitIndex;
-    paramRect = onAnchorText ? Inflated(result.AnchorRect, 1, 1) : result.AnchorRect;
-    paramName = result.HitName;
+    ParamHit hit{result.HitName, result.HitIndex, result.AnchorRect, onAnchorText};
+    if (hit.OnText && hit.Index != -1)
+        hit.Rect = Inflated(hit.Rect, 1, 1);
+    return hit;
+}
+
+// An anchor that does not close inside the control has no rectangle to
+// report: the caller's stays, grown all the same when the point is on it.
+void TLumetta::HitTestParam(int x, int y, TRect& paramRect, std::string& paramName)
+{
+    const ParamHit hit = ParamAt(x, y);
+    hoverIndex_ = hit.Index;
+    if (hit.Index != -1)
+        paramRect = hit.Rect;
+    else if (hit.OnText)
+        paramRect = Inflated(paramRect, 1, 1);
+    paramName = hit.Name;
+}
+
+// The drawing mode lays the markup out as the hit test does; every run and
+// picture it draws is hit-tested once, in the middle of where it is hot.
+std::optional<TRect> TLumetta::ParamRect(const std::string& name) const
+{
+    ProbeCanvas canvas{SystemColors(palette())};
+    canvas.font = CanvasFont();
+    MarkupResult unused;
+    DrawMarkup(canvas, GetDisplayText(), FrameMargins(ClientRect()), HitLayoutArgs(), unused);
+    for (const QPoint& probe : canvas.Probes()) {
+        const ParamHit hit = ParamAt(probe.x(), probe.y());
+        if (hit.Name == name && hit.Index != -1)
+            return hit.Rect;
+    }
+    return std::nullopt;
 }
 
 void TLumetta::InvalidateParamRect(const TRect& rect) { update(ToQRect(rect)); }

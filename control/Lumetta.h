@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -31,6 +32,14 @@ using TLumettaChangedEvent = std::function<void(QObject* Sender, const std::stri
                                                 const std::string& newvalue)>;
 using TLumettaHintEvent =
     std::function<void(QObject* Sender, const std::string& href, std::string& hintvalue, bool& showhint)>;
+
+// What lies under a point of a TLumetta, as its hit test finds it.
+struct ParamHit {
+    std::string Name;    // the parameter's name; empty when none
+    int Index = -1;      // the anchor's number as DrawMarkup counts it; -1 when none
+    TRect Rect;          // the anchor on its last line; empty when it does not close inside the control
+    bool OnText = false; // the point is on the anchor's text or picture, which grows Rect by a pixel
+};
 
 // A label that draws markup inside an optional frame of bevels and borders
 // and treats every anchor of the markup as a parameter, read and written by
@@ -142,6 +151,12 @@ public:
     std::string GetParamValue(const std::string& name) const;
     void SetParamValue(const std::string& name, const std::string& value);
 
+    // The hit test without its side effects, at a point in client coordinates.
+    ParamHit ParamAt(int x, int y) const;
+    // The rectangle that the hit test reports over the first anchor of that
+    // name; none when no point of the control hits such an anchor.
+    std::optional<TRect> ParamRect(const std::string& name) const;
+
     // Chooses the value of a menu item for the parameter whose menu is open.
     void PopupItemClick(QAction* Sender);
 
@@ -157,6 +172,8 @@ protected:
     // Image errors reach the desktop's error handling once per message, so a
     // broken picture does not report again on every paint.
     void ReportImageError(const ImageError& error);
+    // Runs work, reporting an image error that ends it.
+    void ReportImageErrorsOf(const std::function<void()>& work);
 
     // The hint request: where and what to show for the point, in client
     // coordinates. False when the hint is to be suppressed.
@@ -196,6 +213,7 @@ private:
     MarkupArgs PaintArgs() const;
     lumetta::Font CanvasFont() const;
     MarkupArgs CommonArgs() const;
+    MarkupArgs HitLayoutArgs() const;
     bool SizesWidth() const;
     bool SizesHeight() const;
 
@@ -211,11 +229,13 @@ private:
     void ClickStage(const std::string& name);
     void MenuStage(const std::string& name, const TRect& paramRect);
     void ListStage(const std::string& name, const TRect& paramRect);
+    enum class ValueSource { Click, Menu, ListBox };
+    void TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
+                         ValueSource source);
+    void ListValueChosen(const std::string& name, const std::string& value);
     enum class StoreWhen { Found, Changed };
     bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
     void RefreshHoverRect();
-
-    friend class TPopupListBox;
 
     std::string hoverParam_;
     bool autoSizing_ = false;

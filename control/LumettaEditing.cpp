@@ -16,11 +16,7 @@ void TLumetta::mousePressEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (OnMouseDown)
         OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-    try {
-        PressParam(at);
-    } catch (const ImageError& error) {
-        ReportImageError(error);
-    }
+    PressParam(at);
 }
 
 void TLumetta::PressParam(const QPoint& at)
@@ -39,18 +35,14 @@ void TLumetta::PressParam(const QPoint& at)
 }
 
 // The owner may change the value on the spot, perhaps in a dialog that had
-// the mouse meanwhile. The value is stored only when it really was
-// rewritten in the markup.
+// the mouse meanwhile.
 void TLumetta::ClickStage(const std::string& name)
 {
     const std::string oldValue = GetParamValue(name);
     std::string value = oldValue;
     OnParamClick(this, name, value);
     TrackMouseAfterPopup();
-    if (value == oldValue || !StoreParamValue(name, value, StoreWhen::Changed))
-        return;
-    if (OnParamChanged)
-        OnParamChanged(this, name, oldValue, value);
+    TakeChosenValue(name, oldValue, value, ValueSource::Click);
 }
 
 void TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
@@ -70,18 +62,41 @@ void TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
     valueMenu_->popup(anchor);
 }
 
-// The select event comes before the value is stored: a handler that reads
-// the parameter still sees the old value.
 void TLumetta::PopupItemClick(QAction* Sender)
 {
     std::string value = Sender->text().toStdString();
     value.erase(std::remove(value.begin(), value.end(), '&'), value.end());
-    const std::string oldValue = GetParamValue(popupParam_);
-    if (OnParamSelect)
-        OnParamSelect(this, popupParam_, value);
-    SetParamValue(popupParam_, value);
-    if (oldValue != value && OnParamChanged)
-        OnParamChanged(this, popupParam_, oldValue, value);
+    TakeChosenValue(popupParam_, GetParamValue(popupParam_), value, ValueSource::Menu);
+}
+
+void TLumetta::ListValueChosen(const std::string& name, const std::string& value)
+{
+    TakeChosenValue(name, GetParamValue(name), value, ValueSource::ListBox);
+}
+
+// Every way of choosing a value ends here; each raises its own events
+// around the store:
+//   source    select event      stored                           changed event
+//   click     none              only when it changes the markup  when stored
+//   menu      before the store  whenever the parameter exists    when the value differs
+//   list box  after the store   whenever the parameter exists    when the value differs
+// A select handler that reads the parameter so sees the old value after a
+// menu choice and the new one after a list box choice.
+void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
+                               ValueSource source)
+{
+    if (source == ValueSource::Click && value == oldValue)
+        return;
+    if (source == ValueSource::Menu && OnParamSelect)
+        OnParamSelect(this, name, value);
+    const StoreWhen when = source == ValueSource::Click ? StoreWhen::Changed : StoreWhen::Found;
+    const bool stored = StoreParamValue(name, value, when);
+    if (source == ValueSource::ListBox && OnParamSelect)
+        OnParamSelect(this, name, value);
+    if (source == ValueSource::Click && !stored)
+        return;
+    if (value != oldValue && OnParamChanged)
+        OnParamChanged(this, name, oldValue, value);
 }
 
 void TLumetta::ListStage(const std::string& name, const TRect& paramRect)

@@ -95,11 +95,7 @@ void TLumetta::leaveEvent(QEvent* event)
 void TLumetta::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    try {
-        TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
-    } catch (const ImageError& error) {
-        ReportImageError(error);
-    }
+    TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 // The cursor is left as it is: leaving from a parameter keeps the hand.
@@ -116,14 +112,12 @@ void TLumetta::LeaveControl()
 void TLumetta::TrackMouseAfterPopup()
 {
     const QPoint at = mapFromGlobal(QCursor::pos());
-    try {
+    ReportImageErrorsOf([&] {
         if (isVisible() && rect().contains(at))
             TrackHover(at.x(), at.y());
         else
             LeaveControl();
-    } catch (const ImageError& error) {
-        ReportImageError(error);
-    }
+    });
 }
 
 // Over a parameter the hint is its name, unless the owner changes it, and
@@ -160,19 +154,30 @@ void TLumetta::AnswerHintRequest(const QHelpEvent& request)
     }
 }
 
-// Image errors end the handling of a mouse event at once; they never reach
-// the event loop.
+// Everything the control's own events do runs here, so an image error
+// ends the handling of an event at once and never reaches the event loop.
 bool TLumetta::event(QEvent* event)
 {
-    try {
-        if (event->type() == QEvent::ToolTip) {
+    bool handled = true; // also when an image error ended it
+    ReportImageErrorsOf([&] {
+        if (event->type() == QEvent::ToolTip)
             AnswerHintRequest(*static_cast<QHelpEvent*>(event));
-            return true;
-        }
-        return QWidget::event(event);
+        else
+            handled = QWidget::event(event);
+    });
+    return handled;
+}
+
+// The one place image errors are caught, but for painting's. Besides the
+// control's events, the hover catch-ups run through it: they also come from
+// the pop-ups' signals and from an owner's writes, outside those events, and
+// a click stage whose catch-up fails still stores its value.
+void TLumetta::ReportImageErrorsOf(const std::function<void()>& work)
+{
+    try {
+        work();
     } catch (const ImageError& error) {
         ReportImageError(error);
-        return true;
     }
 }
 

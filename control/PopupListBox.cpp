@@ -58,20 +58,12 @@ void TPopupListBox::SelectValue(const std::string& value)
     clearSelection();
 }
 
-// Both ways of choosing, Enter and a click, store the value and report it.
+// Both ways of choosing, Enter and a click, report the selected item.
 void TPopupListBox::CommitSelection()
 {
     const QList<QListWidgetItem*> selected = selectedItems();
-    if (selected.isEmpty() || !OwnerLabel)
-        return;
-    TLumetta& owner = *OwnerLabel;
-    const std::string oldValue = owner.GetParamValue(ListParam);
-    const std::string value = selected.first()->text().toStdString();
-    owner.SetParamValue(ListParam, value);
-    if (owner.OnParamSelect)
-        owner.OnParamSelect(&owner, ListParam, value);
-    if (oldValue != value && owner.OnParamChanged)
-        owner.OnParamChanged(&owner, ListParam, oldValue, value);
+    if (!selected.isEmpty())
+        emit ValueChosen(ListParam, selected.first()->text().toStdString());
 }
 
 // Its window goes away until the next opening.
@@ -88,8 +80,7 @@ void TPopupListBox::Close()
 void TPopupListBox::Hide()
 {
     hide();
-    if (OwnerLabel)
-        OwnerLabel->TrackMouseAfterPopup();
+    emit Hidden();
 }
 
 void TPopupListBox::keyPressEvent(QKeyEvent* event)

@@ -10,9 +10,9 @@ class TLumetta;
 class TStringList;
 
 // The list of values a TLumetta pops up below a parameter: a window of its
-// own, placed in screen coordinates. Enter or a click on an item stores the
-// item as the parameter's value; Escape closes it; losing the activation
-// hides it.
+// own, placed in screen coordinates. Enter or a click on an item chooses the
+// item as the parameter's value, which the control then stores; Escape
+// closes it; losing the activation hides it.
 class TPopupListBox : public QListWidget {
     Q_OBJECT
 
@@ -26,6 +26,12 @@ public:
     // value preselected (letter case ignored), and takes the keyboard focus.
     void Open(TLumetta& owner, const std::string& name, const QPoint& anchor, const TStringList& values,
               const std::string& current);
+
+signals:
+    // Enter or a click chose value for the parameter name.
+    void ValueChosen(const std::string& name, const std::string& value);
+    // The list left the screen, however it went; the mouse may have moved meanwhile.
+    void Hidden();
 
 protected:
     bool event(QEvent* event) override;

@@ -1,7 +1,7 @@
 #include "Form1.h"
+#include "TodoList.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QInputDialog>
 #include <QScreen>
 
@@ -10,14 +10,6 @@
 namespace lumetta {
 
 namespace {
-
-constexpr int kAnsiCharset = 0;
-
-const std::vector<std::string> kTimeValues{"every day", "every week", "every month", "every hour"};
-const std::vector<std::string> kToSendValues{"email", "file", "fax", "package", "CD ROM"};
-const std::vector<std::string> kOsValues{"Linux", "Windows 98", "Windows ME", "Windows NT", "Windows 2000", "Solaris"};
-const std::vector<std::string> kSoftwareValues{"Tessera",  "Forgewright", "Clearcode",
-                                               "Harrowby", "Quillmark",   "Vantor"};
 
 void Offer(TStringList& values, const std::vector<std::string>& offered, bool& DoPopup)
 {
@@ -92,28 +84,7 @@ void TForm1::SetUpForm()
 void TForm1::SetUpLumetta1()
 {
     Place(Lumetta1, "Lumetta1", {16, 16, 385, 145});
-    lumetta::Font font;
-    font.Face = "Sans";
-    font.PixelHeight = 12;
-    font.Charset = kAnsiCharset;
-    font.Color = clWindowText;
-    Lumetta1->SetFont(font);
-    Lumetta1->SetColor(clWhite);
-    Lumetta1->SetShowHint(true);
-    Lumetta1->SetAutoSizing(false);
-    Lumetta1->SetBevelOuter(bvLowered);
-    Lumetta1->SetBorderStyle(bsSingle);
-    Lumetta1->SetHover(true);
-    Lumetta1->SetHoverColor(clInfoBk);
-    Lumetta1->SetHoverFontColor(clRed);
-    Lumetta1->SetParamColor(clGreen);
-    Lumetta1->SetParamHint(true);
-    Lumetta1->SetShadowColor(clGray);
-    Lumetta1->SetShadowOffset(2);
-    QFile todo(":/demo/todo.markup");
-    if (!todo.open(QIODevice::ReadOnly))
-        qFatal("the compiled-in to-do list is missing");
-    Lumetta1->HTMLText().SetText(todo.readAll().toStdString());
+    todo::SetUp(*Lumetta1);
 }
 
 void TForm1::SetUpPanel()
@@ -178,18 +149,18 @@ void TForm1::Lumetta1ParamList(QObject*, const std::string& href, TStringList& v
 {
     DoPopup = false;
     if (href == "os")
-        Offer(values, kOsValues, DoPopup);
+        Offer(values, todo::kOsValues, DoPopup);
     if (href == "sw" || href == "tool")
-        Offer(values, kSoftwareValues, DoPopup);
+        Offer(values, todo::kSoftwareValues, DoPopup);
 }
 
 void TForm1::Lumetta1ParamPopup(QObject*, const std::string& href, TStringList& values, bool& DoPopup)
 {
     DoPopup = false;
     if (href == "time")
-        Offer(values, kTimeValues, DoPopup);
+        Offer(values, todo::kTimeValues, DoPopup);
     if (href == "tosend")
-        Offer(values, kToSendValues, DoPopup);
+        Offer(values, todo::kToSendValues, DoPopup);
 }
 
 void TForm1::Button2Click(QObject*)

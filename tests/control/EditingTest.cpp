@@ -1,10 +1,10 @@
 // Hover, enter and exit, hints and parameter editing, driven with real
 // mouse moves, presses and key presses on the demo's markup and settings.
-#include "Lumetta.h"
+#include "DemoControl.h"
 
 #include <QEnterEvent>
-#include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -17,7 +17,6 @@ namespace {
 class TestLumetta : public TLumetta {
 public:
     using TLumetta::HintShow;
-    using TLumetta::HitTestParam;
     using TLumetta::THintInfo;
     QRegion painted;
 
@@ -44,23 +43,7 @@ struct DemoHost {
         QCursor::setPos(kOutside); // the mouse starts off the window
         control->setParent(&window);
         control->setGeometry(16, 16, 385, 145);
-        lumetta::Font font;
-        font.Face = "Sans";
-        font.PixelHeight = 12;
-        font.Color = clWindowText;
-        control->SetFont(font);
-        control->SetColor(clWhite);
-        control->SetShowHint(true);
-        control->SetBevelOuter(bvLowered);
-        control->SetBorderStyle(bsSingle);
-        control->SetHover(true);
-        control->SetHoverColor(clInfoBk);
-        control->SetHoverFontColor(clRed);
-        control->SetParamHint(true);
-        QFile file(QStringLiteral(LUMETTA_SAMPLES_DIR "/todo.markup"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("cannot read the to-do sample");
-        control->HTMLText().SetText(file.readAll().toStdString());
+        todo::SetUp(*control);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("window not exposed");
@@ -78,29 +61,8 @@ struct DemoHost {
         };
     }
 
-    // The middle of the parameter's rectangle, as the hit test finds it.
-    QPoint PointOf(const std::string& name) const
-    {
-        for (int y = 2; y < control->height(); y += 2) {
-            for (int x = 2; x < control->width(); x += 2) {
-                TRect rect;
-                std::string hit;
-                control->HitTestParam(x, y, rect, hit);
-                if (hit == name)
-                    return QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
-            }
-        }
-        qFatal("no parameter %s", name.c_str());
-    }
-
-    TRect RectOf(const std::string& name) const
-    {
-        TRect rect;
-        std::string hit;
-        const QPoint at = PointOf(name);
-        control->HitTestParam(at.x(), at.y(), rect, hit);
-        return rect;
-    }
+    TRect RectOf(const std::string& name) const { return test::ParamRectOf(*control, name); }
+    QPoint PointOf(const std::string& name) const { return test::ParamCentre(*control, name); }
 
     // Moves the mouse itself, as a user does; QCursor follows.
     void MoveTo(QPoint at) { QTest::mouseMove(control, at); }
@@ -166,6 +128,8 @@ private slots:
     void PressThatClosesTheListIsHandledWhereItHappened();
     void WriteWhileHoveredRepaintsOldAndNewRect_data();
     void WriteWhileHoveredRepaintsOldAndNewRect();
+    void ImageErrorsStayInTheControl_data();
+    void ImageErrorsStayInTheControl();
 };
 
 void EditingTest::EnterAndExit()
@@ -374,6 +338,8 @@ void EditingTest::MenuValuesLoseTheirAmpersands()
 
 namespace {
 
+// The demo's software in a list box, for every parameter but the operating
+// system; copies of it make a list longer than the box.
 void OfferSoftware(TLumetta& control, int copies = 1)
 {
     control.OnParamList = [copies](QObject*, const std::string& href, TStringList& values, bool& doPopup) {
@@ -381,8 +347,8 @@ void OfferSoftware(TLumetta& control, int copies = 1)
             return;
         doPopup = true;
         for (int i = 0; i < copies; ++i)
-            for (const char* v : {"Tessera", "Forgewright", "Clearcode", "Harrowby", "Quillmark", "Vantor"})
-                values.Add(v);
+            for (const std::string& value : todo::kSoftwareValues)
+                values.Add(value);
     };
 }
 
@@ -533,20 +499,27 @@ void EditingTest::StagesRunInOrder()
     host.control->ValueMenu()->close();
 }
 
-// The list box belongs to the control, also while the window holds it.
+// The list box belongs to the control, also while the window holds it: it
+// goes with them, shown or hidden, and is deleted once.
 void EditingTest::WindowClosesWithTheListOpen()
 {
     auto host = std::make_unique<DemoHost>();
     OfferSoftware(*host->control);
     host->Press("tool");
-    QTRY_VERIFY(host->control->ValueListBox()->isVisible());
+    QPointer<TPopupListBox> shown = host->control->ValueListBox();
+    QTRY_VERIFY(shown->isVisible());
     host.reset();
+    QVERIFY(shown.isNull());
     auto hidden = std::make_unique<DemoHost>();
     OfferSoftware(*hidden->control);
     hidden->Press("tool");
-    QTRY_VERIFY(hidden->control->ValueListBox()->isVisible());
-    QTest::mouseClick(hidden->control->ValueListBox(), Qt::LeftButton, {}, QPoint(-20, -20));
+    QPointer<TPopupListBox> attached = hidden->control->ValueListBox();
+    QTRY_VERIFY(attached->isVisible());
+    QTest::mouseClick(attached, Qt::LeftButton, {}, QPoint(-20, -20));
+    QVERIFY(!attached->isVisible());
+    QCOMPARE(attached->parentWidget(), &hidden->window);
     hidden.reset();
+    QVERIFY(attached.isNull());
 }
 
 // Whichever goes first, the control or a window the list was shown in,
@@ -849,6 +822,105 @@ void EditingTest::WriteWhileHoveredRepaintsOldAndNewRect()
     host.control->painted = {};
     host.MoveTo(kNoParameter);
     QTRY_VERIFY((QRegion(after) - host.control->painted).isEmpty());
+}
+
+namespace {
+
+// Pictures that read until they break, then fail as a broken file does.
+class BreakablePictures : public ImageSource {
+public:
+    bool broken = false;
+    bool FileExists(const std::string&) const override { return true; }
+    bool FolderExists(const std::string&) const override { return false; }
+    Bitmap LoadBitmapFile(const std::string& path) const override
+    {
+        if (broken)
+            throw ImageError(path, "not a bitmap");
+        return Bitmap{2, 2, std::vector<std::uint32_t>(4, 0xFF000000)};
+    }
+};
+
+QStringList imageWarnings;
+
+void CaptureImageWarnings(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QStringLiteral("broken.bmp")))
+        imageWarnings << message;
+}
+
+enum class Reach { Move, Enter, Press, Hint, OwnerWrite, MenuClosing, MenuChoice, ListChoice };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reach)
+
+void EditingTest::ImageErrorsStayInTheControl_data()
+{
+    QTest::addColumn<Reach>("reach");
+    QTest::newRow("mouse move") << Reach::Move;
+    QTest::newRow("mouse coming to rest") << Reach::Enter;
+    QTest::newRow("press") << Reach::Press;
+    QTest::newRow("hint request") << Reach::Hint;
+    QTest::newRow("owner's write while hovered") << Reach::OwnerWrite;
+    QTest::newRow("menu closing") << Reach::MenuClosing;
+    QTest::newRow("menu choice") << Reach::MenuChoice;
+    QTest::newRow("list box choice") << Reach::ListChoice;
+}
+
+// A picture that breaks while the control is in use is reported, whichever
+// way the control comes to lay it out, and never leaves the control; a
+// chosen value is stored all the same.
+void EditingTest::ImageErrorsStayInTheControl()
+{
+    QFETCH(Reach, reach);
+    DemoHost host;
+    BreakablePictures pictures;
+    host.control->SetPictures(&pictures);
+    host.control->HTMLText().Add("<IMG src=\"file://broken.bmp\">");
+    host.control->OnParamPopup = [](QObject*, const std::string& href, TStringList& values, bool& doPopup) {
+        doPopup = href == "time";
+        values.Add("every week");
+    };
+    const QPoint onTime = host.PointOf("time");
+    const QPoint onTool = host.PointOf("tool");
+    host.MoveTo(onTime);
+    QMenu& menu = *host.control->ValueMenu();
+    TPopupListBox& list = *host.control->ValueListBox();
+    if (reach == Reach::MenuClosing || reach == Reach::MenuChoice) {
+        QTest::mouseClick(host.control, Qt::LeftButton, {}, onTime);
+        QTRY_VERIFY(menu.isVisible());
+    }
+    if (reach == Reach::ListChoice) {
+        OfferSoftware(*host.control);
+        QTest::mouseClick(host.control, Qt::LeftButton, {}, onTool);
+        QTRY_VERIFY(list.isVisible());
+        QTest::keyClick(&list, Qt::Key_Down);
+    }
+    pictures.broken = true;
+    imageWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CaptureImageWarnings);
+    QEnterEvent enter(onTool, host.control->mapTo(&host.window, onTool), host.control->mapToGlobal(onTool));
+    QHelpEvent request(QEvent::ToolTip, onTool, host.control->mapToGlobal(onTool));
+    switch (reach) {
+    case Reach::Move: host.MoveTo(onTool); break;
+    case Reach::Enter: QCoreApplication::sendEvent(host.control, &enter); break;
+    case Reach::Press: QTest::mouseClick(host.control, Qt::LeftButton, {}, onTool); break;
+    case Reach::Hint: QCoreApplication::sendEvent(host.control, &request); break;
+    case Reach::OwnerWrite: host.control->SetParamValue("time", "every week"); break;
+    case Reach::MenuClosing: QTest::keyClick(&menu, Qt::Key_Escape); break;
+    case Reach::MenuChoice:
+        QTest::keyClick(&menu, Qt::Key_Down);
+        QTest::keyClick(&menu, Qt::Key_Return);
+        QTRY_VERIFY(!menu.isVisible());
+        break;
+    case Reach::ListChoice: QTest::keyClick(&list, Qt::Key_Return); break;
+    }
+    qInstallMessageHandler(previous);
+    QCOMPARE(imageWarnings, QStringList{"broken.bmp: not a bitmap"});
+    if (reach == Reach::OwnerWrite || reach == Reach::MenuChoice)
+        QCOMPARE(host.control->GetParamValue("time"), std::string("every week"));
+    if (reach == Reach::ListChoice)
+        QCOMPARE(host.control->GetParamValue("tool"), std::string("Forgewright"));
 }
 
 QTEST_MAIN(EditingTest)

@@ -1,6 +1,8 @@
 #include "Lumetta.h"
+#include "ImageList.h"
 #include "QtCanvas.h"
 #include "QtImageSource.h"
+#include "TodoList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <map>
+#include <optional>
 
 using namespace lumetta;
 
@@ -29,22 +32,6 @@ protected:
         TLumetta::paintEvent(event);
     }
 };
-
-lumetta::Font DemoFont()
-{
-    lumetta::Font font;
-    font.Face = "Sans";
-    font.PixelHeight = 12;
-    font.Color = clWindowText;
-    return font;
-}
-
-// The frame of the demo: a lowered bevel and a single border of width 0.
-void UseDemoFrame(TLumetta& control)
-{
-    control.SetBevelOuter(bvLowered);
-    control.SetBorderStyle(bsSingle);
-}
 
 void SetLines(TLumetta& control, std::vector<std::string> lines)
 {
@@ -160,6 +147,8 @@ private slots:
     void ParamValuesOnSplitTags();
     void MissingParamChangesNothing();
     void HitTest();
+    void ParamQueries_data();
+    void ParamQueries();
     void DisabledTextInShadowColour_data();
     void DisabledTextInShadowColour();
     void ImageErrorEndsPaintAfterFrame();
@@ -340,7 +329,7 @@ void LumettaTest::MarkupInsideFrameMargins()
     TLumetta control;
     control.resize(10, 8);
     control.SetColor(clYellow);
-    UseDemoFrame(control);
+    todo::UseFrame(control);
     SetLines(control, {"<BODY bgcolor=\"#FF0000\">"});
     const QString picture(R"(
 sssssssssh
@@ -375,8 +364,8 @@ void LumettaTest::AutoSizing()
     QFETCH(QSize, settled);
     TLumetta control;
     control.resize(300, 40);
-    control.SetFont(DemoFont());
-    UseDemoFrame(control);
+    control.SetFont(todo::Font());
+    todo::UseFrame(control);
     SetLines(control, {"<B>Todo list :</B> ", "with <A href=\"p\">one</A> parameter"});
     control.SetAlign(align);
 
@@ -405,7 +394,7 @@ void LumettaTest::AutoSizing()
 void LumettaTest::TallMarkupGrowsOverSeveralPaints()
 {
     TLumetta control;
-    control.SetFont(DemoFont());
+    control.SetFont(todo::Font());
     std::vector<std::string> lines(60, "line<BR>");
     SetLines(control, lines);
     control.SetAutoSizing(true);
@@ -422,7 +411,7 @@ void LumettaTest::TallMarkupGrowsOverSeveralPaints()
 void LumettaTest::EmptyMarkupSizesToOneLine()
 {
     TLumetta control;
-    control.SetFont(DemoFont());
+    control.SetFont(todo::Font());
     control.SetAutoSizing(true);
     Settle(control);
     QtCanvas measuring(nullptr);
@@ -544,8 +533,8 @@ void LumettaTest::HitTest()
 {
     TestLumetta control;
     control.resize(200, 60);
-    control.SetFont(DemoFont());
-    UseDemoFrame(control);
+    control.SetFont(todo::Font());
+    todo::UseFrame(control);
     SetLines(control, {"<A href=\"first\">one</A><BR><A ", "href=\"second\">two</A> and text"});
     const int lineHeight = [&] {
         QtCanvas measuring(nullptr);
@@ -576,6 +565,56 @@ void LumettaTest::HitTest()
     QCOMPARE(rect, kept);
 }
 
+void LumettaTest::ParamQueries_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("index"); // 0: no point hits it
+    // clang-format off
+    QTest::newRow("on the second line") << R"(<A href="a">one</A><BR>text <A href="b">two</A>)" << "b" << 2;
+    QTest::newRow("broken over lines") << R"(xx <A href="long">aaa bbb ccc ddd eee fff ggg hhh</A> tail)" << "long" << 1;
+    QTest::newRow("centred") << R"(<P align="center">x <A href="mid">middle</A></P>)" << "mid" << 1;
+    QTest::newRow("right-aligned") << R"(<P align="right"><A href="r">right</A> x</P>)" << "r" << 1;
+    QTest::newRow("subscript") << R"(x<SUB><A href="low">low</A></SUB> <FONT size="20">big</FONT>)" << "low" << 1;
+    QTest::newRow("picture") << R"(text <A href="pic"><IMG src="idx:0"></A>)" << "pic" << 1;
+    QTest::newRow("the first of a name") << R"(<A href="twice">one</A> <A href="twice">two</A>)" << "twice" << 1;
+    QTest::newRow("hidden") << R"(<A href="h"><Z>gone</Z></A>)" << "h" << 0;
+    QTest::newRow("not closed") << R"(<A href="open">no close)" << "open" << 0;
+    QTest::newRow("missing") << R"(<A href="a">one</A>)" << "b" << 0;
+    // clang-format on
+}
+
+// The parameter's rectangle is the one the hit test reports on the anchor,
+// which the query finds there without touching the hover state.
+void LumettaTest::ParamQueries()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, name);
+    QFETCH(int, index);
+    TImageList images(16, 16);
+    images.Add(QImage(16, 16, QImage::Format_RGB32));
+    TLumetta control;
+    control.resize(120, 80);
+    control.SetFont(todo::Font());
+    todo::UseFrame(control);
+    control.SetImages(&images);
+    SetLines(control, {markup.toStdString()});
+
+    const std::optional<TRect> rect = control.ParamRect(name.toStdString());
+    QCOMPARE(rect.has_value(), index != 0);
+    if (!rect)
+        return;
+    // A lowered or raised run is hot in a band of the rectangle only.
+    ParamHit hit;
+    for (int y = rect->Top; y < rect->Bottom && hit.Name.empty(); ++y)
+        hit = control.ParamAt((rect->Left + rect->Right) / 2, y);
+    QCOMPARE(hit.Name, name.toStdString());
+    QCOMPARE(hit.Index, index);
+    QCOMPARE(hit.Rect, *rect);
+    QVERIFY(hit.OnText);
+    QCOMPARE(control.HoverIndex(), -1);
+}
+
 void LumettaTest::DisabledTextInShadowColour_data()
 {
     QTest::addColumn<bool>("enabled");
@@ -592,7 +631,7 @@ void LumettaTest::DisabledTextInShadowColour()
     TLumetta control;
     control.resize(120, 50);
     control.SetColor(clWhite);
-    lumetta::Font font = DemoFont();
+    lumetta::Font font = todo::Font();
     font.PixelHeight = 40;
     font.Add(fsBold);
     control.SetFont(font);
@@ -613,7 +652,7 @@ void LumettaTest::ImageErrorEndsPaintAfterFrame()
     TLumetta control;
     control.resize(10, 8);
     control.SetColor(clYellow);
-    UseDemoFrame(control);
+    todo::UseFrame(control);
     control.SetPictures(&pictures);
     control.SetAutoSizing(true);
     SetLines(control, {"<BODY background=\"file://broken.bmp\" bgcolor=\"#FF0000\">text"});
@@ -680,10 +719,7 @@ void LumettaTest::PicturesAreReadOncePerMarkup()
     QVERIFY(rewritten.open(QIODevice::ReadWrite));
     QVERIFY(rewritten.setFileTime(written, QFileDevice::FileModificationTime));
     rewritten.close();
-    TRect rect;
-    std::string name;
-    control.HitTestParam(2, 2, rect, name);
-    QCOMPARE(name, std::string("p"));
+    QCOMPARE(control.ParamAt(2, 2).Name, std::string("p"));
     QTest::mouseMove(&control, QPoint(3, 2));
     QCOMPARE(pixel(), qRgb(255, 0, 0));
     SetLines(control, markup);
@@ -711,15 +747,7 @@ void LumettaTest::DemoScreenshot()
 {
     TLumetta control;
     control.resize(385, 145);
-    control.SetFont(DemoFont());
-    control.SetColor(clWhite);
-    control.SetBevelOuter(bvLowered);
-    control.SetBorderStyle(bsSingle);
-    control.SetHover(true);
-    control.SetHoverColor(clInfoBk);
-    control.SetHoverFontColor(clRed);
-    control.SetParamHint(true);
-    LoadTodoSample(control);
+    todo::SetUp(control);
     const QImage image = control.grab().toImage();
     // Kept for looking at, outside the work tree.
     QVERIFY(image.save(QDir::temp().filePath(QStringLiteral("lumetta_control.png"))));

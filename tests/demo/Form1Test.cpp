@@ -1,11 +1,11 @@
 #include "Form1.h"
+#include "DemoControl.h"
 
 #include <QInputDialog>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 
-#include <map>
 #include <memory>
 
 using namespace lumetta;
@@ -45,51 +45,6 @@ void AnswerNextInputDialog(const QString& typed, Closing closing, InputDialogSee
         QTest::keyClick(edit, closing == Closing::Ok ? Qt::Key_Return : Qt::Key_Escape);
     });
     poll->start(10);
-}
-
-// A control that opens its hit test to the tests.
-class HitTester : public TLumetta {
-public:
-    using TLumetta::HitTestParam;
-};
-
-// The centre of each parameter on a control, as a twin of it, set up the
-// same, hit-tests a grid finer than the smallest anchor.
-std::map<std::string, QPoint> ScanParams(const TLumetta& control)
-{
-    HitTester twin;
-    twin.resize(control.size());
-    twin.SetFont(control.Font());
-    twin.SetBevelOuter(control.BevelOuter());
-    twin.SetBorderStyle(control.BorderStyle());
-    twin.SetHTMLText(&control.HTMLText());
-    std::map<std::string, QPoint> centres;
-    for (int y = 0; y < twin.height(); y += 4) {
-        for (int x = 0; x < twin.width(); x += 3) {
-            TRect rect;
-            std::string hit;
-            twin.HitTestParam(x, y, rect, hit);
-            if (!hit.empty())
-                centres.try_emplace(hit, (rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
-        }
-    }
-    return centres;
-}
-
-// Scans are kept per markup: the tests come back to the same text often.
-QPoint ParamPoint(const TLumetta& control, const std::string& name)
-{
-    static std::map<std::string, std::map<std::string, QPoint>> scans;
-    std::string markup;
-    for (const std::string& line : control.HTMLText().Lines())
-        markup += line;
-    auto [scan, isNew] = scans.try_emplace(markup);
-    if (isNew)
-        scan->second = ScanParams(control);
-    const auto found = scan->second.find(name);
-    if (found == scan->second.end())
-        qFatal("no parameter %s on the control", name.c_str());
-    return found->second;
 }
 
 // The to-do list ends well above the control's bottom edge.
@@ -318,7 +273,7 @@ void Form1Test::StatusShowsAValueAsTyped()
     form->Edit3->setText("BeOS <5>");
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     TLumetta* control = form->Lumetta1;
-    QTest::mouseMove(control, ParamPoint(*control, "os"));
+    QTest::mouseMove(control, test::ParamCentre(*control, "os"));
     QCOMPARE(form->StatusBar1->currentMessage(), QString("os = BeOS <5>"));
 }
 
@@ -470,7 +425,7 @@ void Form1Test::HoverReportsEnterAndExit()
     QFETCH(QString, href);
     QFETCH(QString, status);
     TLumetta* control = form->Lumetta1;
-    QTest::mouseMove(control, ParamPoint(*control, href.toStdString()));
+    QTest::mouseMove(control, test::ParamCentre(*control, href.toStdString()));
     QCOMPARE(form->StatusBar1->currentMessage(), status);
     QTest::mouseMove(control, BlankPoint(*control));
     QCOMPARE(form->StatusBar1->currentMessage(), QString());
@@ -478,7 +433,7 @@ void Form1Test::HoverReportsEnterAndExit()
 
 void Form1Test::LeavingTheControlExits()
 {
-    QTest::mouseMove(form->Lumetta1, ParamPoint(*form->Lumetta1, "os"));
+    QTest::mouseMove(form->Lumetta1, test::ParamCentre(*form->Lumetta1, "os"));
     QCOMPARE(form->StatusBar1->currentMessage(), QString("os = Linux"));
     QTest::mouseMove(form->GroupBox1, QPoint(5, 5));
     QCOMPARE(form->StatusBar1->currentMessage(), QString());
@@ -498,7 +453,7 @@ void Form1Test::ClickTogglesYesNo()
     const std::string name = href.toStdString();
     TLumetta* control = form->Lumetta1;
     for (const char* expected : {"No", "Yes", "No"}) {
-        const QPoint at = ParamPoint(*control, name);
+        const QPoint at = test::ParamCentre(*control, name);
         QTest::mouseMove(control, at);
         const QString status = form->StatusBar1->currentMessage();
         QTest::mouseClick(control, Qt::LeftButton, {}, at);
@@ -525,7 +480,7 @@ void Form1Test::MenuChoice()
     QFETCH(QStringList, items);
     QFETCH(QString, choice);
     TLumetta* control = form->Lumetta1;
-    QTest::mousePress(control, Qt::LeftButton, {}, ParamPoint(*control, href.toStdString()));
+    QTest::mousePress(control, Qt::LeftButton, {}, test::ParamCentre(*control, href.toStdString()));
     QMenu* menu = control->ValueMenu();
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(!control->ValueListBox()->isVisible());
@@ -539,7 +494,7 @@ void Form1Test::MenuChoice()
     QCOMPARE(form->StatusBar1->currentMessage(), "Last selection : " + choice);
     QCOMPARE(control->GetParamValue(href.toStdString()), choice.toStdString());
     QTest::mouseMove(control, BlankPoint(*control));
-    QTest::mouseMove(control, ParamPoint(*control, href.toStdString()));
+    QTest::mouseMove(control, test::ParamCentre(*control, href.toStdString()));
     QCOMPARE(form->StatusBar1->currentMessage(), href + " = " + choice);
 }
 
@@ -564,7 +519,7 @@ void Form1Test::ListBoxChoice()
     QFETCH(QString, preselected);
     QFETCH(QString, choice);
     TLumetta* control = form->Lumetta1;
-    QTest::mousePress(control, Qt::LeftButton, {}, ParamPoint(*control, href.toStdString()));
+    QTest::mousePress(control, Qt::LeftButton, {}, test::ParamCentre(*control, href.toStdString()));
     TPopupListBox* list = control->ValueListBox();
     QTRY_VERIFY(list->isVisible());
     QVERIFY(!control->ValueMenu()->isVisible());
@@ -595,7 +550,7 @@ void Form1Test::ContactByClick()
     TLumetta* control = form->Lumetta1;
     InputDialogSeen seen;
     AnswerNextInputDialog("Ada Lovelace", accept ? Closing::Ok : Closing::Cancel, seen);
-    QTest::mouseClick(control, Qt::LeftButton, {}, ParamPoint(*control, "contact"));
+    QTest::mouseClick(control, Qt::LeftButton, {}, test::ParamCentre(*control, "contact"));
     QCOMPARE(seen.caption, QString("Prepare meeting"));
     QCOMPARE(control->GetParamValue("contact"), contact.toStdString());
 }
@@ -608,7 +563,7 @@ void Form1Test::Hints()
     QFETCH(QString, href);
     QFETCH(QString, hint);
     TLumetta* control = form->Lumetta1;
-    const QPoint at = ParamPoint(*control, href.toStdString());
+    const QPoint at = test::ParamCentre(*control, href.toStdString());
     QTest::mouseMove(control, at);
     QHelpEvent request(QEvent::ToolTip, at, control->mapToGlobal(at));
     QApplication::sendEvent(control, &request);

@@ -1,0 +1,61 @@
+#include "TodoList.h"
+
+#include <QFile>
+
+namespace lumetta::todo {
+
+namespace {
+
+constexpr int kAnsiCharset = 0;
+
+// The list is the sample file itself, compiled in.
+std::string Markup()
+{
+    QFile todo(":/demo/todo.markup");
+    if (!todo.open(QIODevice::ReadOnly))
+        qFatal("the compiled-in to-do list is missing");
+    return todo.readAll().toStdString();
+}
+
+} // namespace
+
+const std::vector<std::string> kTimeValues{"every day", "every week", "every month", "every hour"};
+const std::vector<std::string> kToSendValues{"email", "file", "fax", "package", "CD ROM"};
+const std::vector<std::string> kOsValues{"Linux", "Windows 98", "Windows ME", "Windows NT", "Windows 2000", "Solaris"};
+const std::vector<std::string> kSoftwareValues{"Tessera",  "Forgewright", "Clearcode",
+                                               "Harrowby", "Quillmark",   "Vantor"};
+
+lumetta::Font Font()
+{
+    lumetta::Font font;
+    font.Face = "Sans";
+    font.PixelHeight = 12;
+    font.Charset = kAnsiCharset;
+    font.Color = clWindowText;
+    return font;
+}
+
+void UseFrame(TLumetta& control)
+{
+    control.SetBevelOuter(bvLowered);
+    control.SetBorderStyle(bsSingle);
+}
+
+void SetUp(TLumetta& control)
+{
+    control.SetFont(Font());
+    control.SetColor(clWhite);
+    control.SetShowHint(true);
+    control.SetAutoSizing(false);
+    UseFrame(control);
+    control.SetHover(true);
+    control.SetHoverColor(clInfoBk);
+    control.SetHoverFontColor(clRed);
+    control.SetParamColor(clGreen);
+    control.SetParamHint(true);
+    control.SetShadowColor(clGray);
+    control.SetShadowOffset(2);
+    control.HTMLText().SetText(Markup());
+}
+
+} // namespace lumetta::todo
