@@ -59,10 +59,8 @@ void BM_FindUnclosedParam(benchmark::State& state)
     std::string markup;
     while (markup.size() < static_cast<std::size_t>(state.range(0)) * 1024)
         markup += "<A href=\"x\"";
-    for (auto _ : state) {
-        std::string value;
-        benchmark::DoNotOptimize(FindParamValue(markup, "x", value));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindParamValue(markup, "x"));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(markup.size()));
 }
 

@@ -243,8 +243,8 @@ void TLumetta::MarkupChanged() { update(); }
 
 std::string TLumetta::GetParamValue(const std::string& name) const
 {
-    std::string value;
-    return FindParamValue(htmlText_->Text(), name, value) ? DecodeEntities(value) : std::string();
+    const std::optional<std::string> value = FindParamValue(htmlText_->Text(), name);
+    return value ? DecodeEntities(*value) : std::string();
 }
 
 void TLumetta::SetParamValue(const std::string& name, const std::string& value)

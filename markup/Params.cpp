@@ -62,13 +62,12 @@ std::string EncodeParamValue(std::string_view value)
 
 } // namespace
 
-bool FindParamValue(std::string_view markup, std::string_view name, std::string& value)
+std::optional<std::string> FindParamValue(std::string_view markup, std::string_view name)
 {
     const auto found = LocateParam(markup, name);
     if (!found)
-        return false;
-    value.assign(markup.substr(found->valueStart, found->valueLength));
-    return true;
+        return std::nullopt;
+    return std::string(markup.substr(found->valueStart, found->valueLength));
 }
 
 bool ReplaceParamValue(std::string& markup, std::string_view name, std::string_view newValue)

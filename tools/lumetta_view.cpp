@@ -45,12 +45,12 @@ std::string ReadInput(const std::string& path)
 
 int PrintValue(const std::vector<std::string>& lines, const std::string& name)
 {
-    std::string value;
-    if (!FindParamValue(JoinLinesCrLf(lines), name, value)) {
+    const std::optional<std::string> value = FindParamValue(JoinLinesCrLf(lines), name);
+    if (!value) {
         std::cerr << "lumetta-view: no parameter " << name << '\n';
         return 1;
     }
-    std::cout << DecodeEntities(value) << '\n'; // as the control hands it to its owner
+    std::cout << DecodeEntities(*value) << '\n'; // as the control hands it to its owner
     return 0;
 }
 
