@@ -420,7 +420,7 @@ void TLumetta::HitTestParam(int x, int y, TRect& paramRect, std::string& paramNa
     MarkupArgs args = CommonArgs();
     args.HitX = x;
     args.HitY = y;
-    args.HitTestOnly = true;
+    args.Mode = MarkupMode::HitTest;
     args.ParamColor = clWhite;
     args.HoverColor = clNone;
     args.HoverFontColor = clNone;

@@ -86,16 +86,15 @@ TRect HitTestRect(const MarkupRenderState& st)
     return r;
 }
 
-void SecondPass(Canvas& canvas, const std::string& lineText, const LineStart& lineStart, MarkupRenderState& st)
+void SecondPass(Canvas& canvas, PassRole role, const std::string& lineText, const LineStart& lineStart,
+                MarkupRenderState& st)
 {
-    const bool hitTest = st.Args.HitTestOnly;
     canvas.font = st.DrawFont;
     st.Out.AnchorCount = st.DrawAnchorCount;
     st.ListLevel = st.DrawListLevel;
     lineStart.Restore(st, canvas);
     WorkingMarkup passText(lineText);
-    RenderMarkupLine(canvas, passText, hitTest ? HitTestRect(st) : st.DrawRect,
-                     hitTest ? PassRole::HitTest : PassRole::Draw, st);
+    RenderMarkupLine(canvas, passText, role == PassRole::HitTest ? HitTestRect(st) : st.DrawRect, role, st);
     st.DrawAnchorCount = st.Out.AnchorCount;
     st.DrawListLevel = st.ListLevel;
     if (st.LineHit)
@@ -121,8 +120,8 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
     st.CurrentHref = href;
     st.MeasureFont = canvas.font;
     st.DrawRect = AlignedLineRect(st);
-    if (!st.Args.MeasureOnly)
-        SecondPass(canvas, st.LineText, lineStart, st);
+    if (const std::optional<PassRole> second = PassesOf(st.Args.Mode).Second)
+        SecondPass(canvas, *second, st.LineText, lineStart, st);
 
     const int advance = LineAdvance(st);
     st.LineRect.Top = SatAdd(st.LineRect.Top, advance);
@@ -156,7 +155,7 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
         OneLine(canvas, working, st);
         // A line is laid out while one as tall as the last would still end
         // inside the bounds; the first line always is.
-        if (!args.MeasureOnly && SatAdd(st.LineRect.Top, st.LineHeight) > st.LineRect.Bottom)
+        if (PassesOf(args.Mode).StopsAtBottom && SatAdd(st.LineRect.Top, st.LineHeight) > st.LineRect.Bottom)
             break;
     }
     if (result.TotalHeight == 0)

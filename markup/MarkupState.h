@@ -82,6 +82,31 @@ enum class PassRole {
     Draw,        // second pass of drawing mode
 };
 
+// The passes of a line in each mode. The first pass measures the line to find
+// what fits, and records the markup it consumed for the second pass, which
+// places the line where its alignment puts it. Hits come from the one pass
+// that sees the line where it is drawn, or from the first where none does.
+//
+//   mode     first pass (records)   second pass            stops at the bottom
+//   Draw     measures, tests hits   draws                  yes
+//   HitTest  measures               measures, tests hits   yes
+//   Measure  measures, tests hits   none                   no
+struct ModePasses {
+    std::optional<PassRole> Second;
+    PassRole HitTester;
+    bool StopsAtBottom;
+};
+
+constexpr ModePasses PassesOf(MarkupMode mode)
+{
+    switch (mode) {
+    case MarkupMode::Draw: return {PassRole::Draw, PassRole::LineMeasure, true};
+    case MarkupMode::HitTest: return {PassRole::HitTest, PassRole::HitTest, true};
+    case MarkupMode::Measure: break;
+    }
+    return {std::nullopt, PassRole::LineMeasure, false};
+}
+
 // The values of one pass of RenderMarkupLine.
 struct LinePass {
     LinePass(Canvas& c, MarkupRenderState& s, PassRole r) : canvas(c), state(s), role(r) {}
@@ -100,13 +125,7 @@ struct LinePass {
     bool Measuring() const { return role != PassRole::Draw; }
     bool Draws() const { return role == PassRole::Draw; }
     bool FirstPass() const { return role == PassRole::LineMeasure; }
-    // Hits come from the pass that places the line where it is seen: in
-    // hit-test mode that is the second pass, otherwise the measuring pass.
-    bool TestsHits() const
-    {
-        const bool hitTestMode = state.Args.HitTestOnly && !state.Args.MeasureOnly;
-        return role == PassRole::HitTest || (role == PassRole::LineMeasure && !hitTestMode);
-    }
+    bool TestsHits() const { return role == PassesOf(state.Args.Mode).HitTester; }
 };
 
 void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRole role, MarkupRenderState& state);

@@ -137,7 +137,7 @@ void PrintHit(const std::string& markup, const ViewSetup& setup, std::pair<int, 
 {
     auto canvas = MakeRecorder(setup);
     MarkupArgs args = setup.args;
-    args.HitTestOnly = true;
+    args.Mode = MarkupMode::HitTest;
     args.HitX = point.first;
     args.HitY = point.second;
     MarkupResult out;

@@ -40,7 +40,7 @@ inline Layout RunLayout(std::string_view markup, TRect bounds, const MarkupArgs&
 inline MarkupArgs HitAt(int x, int y)
 {
     MarkupArgs args;
-    args.HitTestOnly = true;
+    args.Mode = MarkupMode::HitTest;
     args.HitX = x;
     args.HitY = y;
     return args;
