@@ -13,7 +13,7 @@ constexpr int kListStep = 12;
 void FillWithBrush(LinePass& pass, const TRect& rect)
 {
     Canvas& canvas = pass.canvas;
-    pass.state.SavedPenColor = canvas.penColor;
+    pass.state.Flow.SavedPenColor = canvas.penColor;
     canvas.penColor = canvas.brushColor;
     canvas.Rectangle(rect);
 }
@@ -55,17 +55,17 @@ void OpenParagraph(std::string_view markup, LinePass& pass)
         const std::string_view align = AttributeValue(tag, "align", 5);
         // The last word found wins.
         if (FindNoCase("right", align) > 0)
-            st.LineAlign = laRight;
+            st.Line.LineAlign = laRight;
         if (FindNoCase("left", align) > 0)
-            st.LineAlign = laLeft;
+            st.Line.LineAlign = laLeft;
         if (FindNoCase("center", align) > 0)
-            st.LineAlign = laCenter;
+            st.Line.LineAlign = laCenter;
     }
     if (FindNoCase("bgcolor", tag) > 0) {
         const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 5));
         if (pass.Draws()) {
-            st.ParaFill = true;
-            st.SavedParaBrush = pass.canvas.brushColor;
+            st.Flow.ParaFill = true;
+            st.Flow.SavedParaBrush = pass.canvas.brushColor;
             pass.canvas.brushColor = colour.Found ? colour.Colour : clNone;
             FillWithBrush(pass, {st.Bounds.Left, pass.PassRect.Top, st.Bounds.Right, pass.PassRect.Bottom});
         }
@@ -75,7 +75,7 @@ void OpenParagraph(std::string_view markup, LinePass& pass)
 void FillParagraphBand(LinePass& pass)
 {
     const TRect& bounds = pass.state.Bounds;
-    FillWithBrush(pass, {bounds.Left, pass.PassRect.Top, bounds.Right, pass.PassRect.Top + pass.state.LineHeight});
+    FillWithBrush(pass, {bounds.Left, pass.PassRect.Top, bounds.Right, pass.PassRect.Top + pass.state.Line.LineHeight});
 }
 
 // The alignment stays in force after the paragraph.
@@ -83,8 +83,8 @@ void CloseParagraph(std::string_view, LinePass& pass)
 {
     pass.LineEnded = true;
     if (pass.Draws()) {
-        pass.canvas.brushColor = pass.state.SavedParaBrush;
-        pass.state.ParaFill = false;
+        pass.canvas.brushColor = pass.state.Flow.SavedParaBrush;
+        pass.state.Flow.ParaFill = false;
     }
 }
 
@@ -94,30 +94,30 @@ void HorizontalRule(std::string_view, LinePass& pass)
     if (!pass.Draws())
         return;
     Canvas& canvas = pass.canvas;
-    pass.state.SavedPenColor = canvas.penColor;
+    pass.state.Flow.SavedPenColor = canvas.penColor;
     canvas.penColor = clBlack;
     const int y = pass.RunRect.Bottom + 1;
     canvas.Line(pass.PassRect.Left, y, pass.PassRect.Right, y);
-    canvas.penColor = pass.state.SavedPenColor;
+    canvas.penColor = pass.state.Flow.SavedPenColor;
 }
 
-void OpenList(std::string_view, LinePass& pass) { ++pass.state.ListLevel; }
-void CloseList(std::string_view, LinePass& pass) { --pass.state.ListLevel; }
+void OpenList(std::string_view, LinePass& pass) { ++pass.state.Flow.ListLevel; }
+void CloseList(std::string_view, LinePass& pass) { --pass.state.Flow.ListLevel; }
 
 void ListItem(std::string_view, LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
-    st.Pen = SatAdd(st.Pen, Saturated(std::int64_t{st.ListLevel} * kListStep));
+    st.Line.Pen = SatAdd(st.Line.Pen, Saturated(std::int64_t{pass.state.Flow.ListLevel} * kListStep));
     if (pass.ItemSeen)
         pass.LineFull = true; // a second item starts the next line
     else
         pass.ItemSeen = true;
-    pass.RunRect.Left = SatAdd(pass.RunRect.Left, Saturated((std::int64_t{st.ListLevel} - 1) * kListStep));
+    pass.RunRect.Left = SatAdd(pass.RunRect.Left, Saturated((std::int64_t{pass.state.Flow.ListLevel} - 1) * kListStep));
     if (pass.Draws()) {
         Canvas& canvas = pass.canvas;
         const std::string face = canvas.font.Face;
         canvas.font.Face = "Symbol";
-        canvas.DrawChar(st.ListLevel % 2 == 1 ? "\xB7" : "o", pass.RunRect);
+        canvas.DrawChar(pass.state.Flow.ListLevel % 2 == 1 ? "\xB7" : "o", pass.RunRect);
         canvas.font.Face = face;
     }
     pass.RunRect.Left = SatAdd(pass.RunRect.Left, kListStep);
@@ -129,14 +129,14 @@ void Indent(std::string_view markup, LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
     const ReadIntegerResult x = ReadInteger(AttributeValue(TagText(markup, 3), "x", 2));
-    bool indents = x.ErrorPos == 0 && st.Pen < x.Value;
+    bool indents = x.ErrorPos == 0 && st.Line.Pen < x.Value;
     if (pass.FirstPass())
-        st.IndentsTaken.push_back(indents);
+        st.Record.IndentsTaken.push_back(indents);
     else if (pass.Draws())
-        indents = pass.IndentIndex < st.IndentsTaken.size() && st.IndentsTaken[pass.IndentIndex++];
+        indents = pass.IndentIndex < st.Record.IndentsTaken.size() && st.Record.IndentsTaken[pass.IndentIndex++];
     if (indents) {
-        st.Pen = Saturated(x.Value);
-        pass.RunRect.Left = SatAdd(st.Bounds.Left, st.Pen);
+        st.Line.Pen = Saturated(x.Value);
+        pass.RunRect.Left = SatAdd(st.Bounds.Left, st.Line.Pen);
     }
 }
 
@@ -152,10 +152,10 @@ void Body(std::string_view markup, LinePass& pass)
         const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 7));
         if (colour.Found)
             canvas.brushColor = colour.Colour;
-        st.SavedFontBrush = canvas.brushColor;
-        st.FontBrushSaved = true;
+        st.Flow.SavedFontBrush = canvas.brushColor;
+        st.Flow.FontBrushSaved = true;
         FillWithBrush(pass, st.Bounds);
-        canvas.penColor = st.SavedPenColor;
+        canvas.penColor = st.Flow.SavedPenColor;
     }
 }
 

@@ -151,7 +151,8 @@ void FileImage(LinePass& pass, std::string_view src, int width, int height)
         SpanScaledImage(pass);
         StretchBitmapToRect(pass.canvas, pass.RunRect, *picture.Image);
     } else if (requested) {
-        pass.canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)}, *picture.Image);
+        pass.canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)},
+                                  *picture.Image);
     } else {
         pass.canvas.DrawBitmap(run.Left, run.Top, *picture.Image);
     }
@@ -162,16 +163,16 @@ void FileImage(LinePass& pass, std::string_view src, int width, int height)
 void HitTestImage(LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
-    if (!st.InAnchor || !pass.TestsHits())
+    if (!st.Flow.InAnchor || !pass.TestsHits())
         return;
-    const int left = SatAdd(pass.PassRect.Left, st.Pen);
+    const int left = SatAdd(pass.PassRect.Left, st.Line.Pen);
     const int top = pass.PassRect.Top;
     const int x = st.Args.HitX;
     const int y = st.Args.HitY;
     if (left < x && x < SatAdd(left, st.ImageWidth) && top < y && y < SatAdd(top, st.ImageHeight)) {
-        st.LineHit = true;
-        st.Out.HitName = st.CurrentHref;
-        st.HitPending = true;
+        st.Hits.LineHit = true;
+        st.Out.HitName = st.Flow.CurrentHref;
+        st.Hits.HitPending = true;
     }
 }
 
@@ -181,18 +182,18 @@ void FitImage(LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
     const int lineWidth = pass.PassRect.Width();
-    if (SatAdd(st.Pen, st.ImageWidth) > lineWidth && lineWidth > st.ImageWidth) {
+    if (SatAdd(st.Line.Pen, st.ImageWidth) > lineWidth && lineWidth > st.ImageWidth) {
         pass.LineFull = true;
         return;
     }
-    st.Pen = SatAdd(st.Pen, st.ImageWidth);
+    st.Line.Pen = SatAdd(st.Line.Pen, st.ImageWidth);
     pass.RunRect.Left = SatAdd(pass.RunRect.Left, st.ImageWidth);
     // A stretched image leaves the right edge at its own; the next run goes
     // from the image to the line's end again, or it would be clipped away.
     // Its bottom stays at the image's bottom.
     if (pass.Draws())
         pass.RunRect.Right = pass.PassRect.Right;
-    st.LineHeight = std::max(st.LineHeight, st.ImageHeight);
+    st.Line.LineHeight = std::max(st.Line.LineHeight, st.ImageHeight);
 }
 
 int HalvedDown(int n) { return n >= 0 ? n / 2 : -((1 - n) / 2); }
@@ -204,11 +205,11 @@ void AlignText(LinePass& pass, std::string_view tag)
     if (FindNoCase("align", tag) == 0)
         return;
     MarkupRenderState& st = pass.state;
-    const int room = st.LineHeight - pass.canvas.TextHeight("gh");
+    const int room = st.Line.LineHeight - pass.canvas.TextHeight("gh");
     if (FindNoCase("\"top", tag) > 0)
-        st.BaselineOffset = room;
+        st.Line.BaselineOffset = room;
     else if (FindNoCase("\"middle", tag) > 0)
-        st.BaselineOffset = HalvedDown(room);
+        st.Line.BaselineOffset = HalvedDown(room);
 }
 
 } // namespace

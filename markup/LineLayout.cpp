@@ -18,15 +18,16 @@ std::string_view CutRun(std::string_view markup)
 void StartPass(LinePass& pass, const TRect& rect)
 {
     MarkupRenderState& st = pass.state;
+    pass.canvas.font = pass.Carry.CanvasFont;
     pass.PassRect = rect;
-    pass.PassRect.Bottom -= st.SubOffset;
-    st.Pen = 0;
-    st.LineHeight = pass.canvas.TextHeight("gh");
-    st.LineHit = false;
+    pass.PassRect.Bottom -= st.Line.SubOffset;
+    st.Line.Pen = 0;
+    st.Line.LineHeight = pass.canvas.TextHeight("gh");
+    st.Hits.LineHit = false;
     pass.RunRect = pass.PassRect;
     if (pass.FirstPass())
-        st.LineText.clear();
-    if (st.ParaFill && pass.Draws())
+        st.Record.LineText.clear();
+    if (st.Flow.ParaFill && pass.Draws())
         FillParagraphBand(pass);
 }
 
@@ -34,12 +35,12 @@ void GrowLineForRun(LinePass& pass, const std::string& text)
 {
     MarkupRenderState& st = pass.state;
     const int h = pass.canvas.TextHeight(text);
-    if (st.SubOn && st.SubOffset < h / 4)
-        st.SubOffset = h / 4;
-    if (st.SupOn && st.SupOffset < h / 4)
-        st.SupOffset = h / 4;
-    if (h > st.LineHeight)
-        st.LineHeight = h;
+    if (st.Flow.SubOn && st.Line.SubOffset < h / 4)
+        st.Line.SubOffset = h / 4;
+    if (st.Flow.SupOn && st.Line.SupOffset < h / 4)
+        st.Line.SupOffset = h / 4;
+    if (h > st.Line.LineHeight)
+        st.Line.LineHeight = h;
 }
 
 // Where the drawing pass puts the bottom of a run's cell: on the line's
@@ -48,11 +49,11 @@ int DrawnRunBottom(const LinePass& pass, int lineBottom)
 {
     const MarkupRenderState& st = pass.state;
     int bottom = lineBottom;
-    if (st.SupOn)
-        bottom = SatSub(bottom, st.SupOffset);
-    if (st.SubOn)
-        bottom = SatAdd(bottom, st.SubOffset);
-    return SatSub(bottom, st.BaselineOffset);
+    if (st.Flow.SupOn)
+        bottom = SatSub(bottom, st.Line.SupOffset);
+    if (st.Flow.SubOn)
+        bottom = SatAdd(bottom, st.Line.SubOffset);
+    return SatSub(bottom, st.Line.BaselineOffset);
 }
 
 // The band in which a run is hot. At the line's aligned place it is the cell
@@ -74,19 +75,19 @@ void MeasureRun(LinePass& pass, const std::string& text)
     pass.RunRect.Right = SatAdd(pass.RunRect.Left, size.cx);
     pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, size.cy);
     const int w = size.cx;
-    st.Pen = SatAdd(st.Pen, w);
-    if (!st.InAnchor || !pass.TestsHits())
+    st.Line.Pen = SatAdd(st.Line.Pen, w);
+    if (!st.Flow.InAnchor || !pass.TestsHits())
         return;
     const int hitX = st.Args.HitX;
     const int hitY = st.Args.HitY;
-    const int runEnd = SatAdd(pass.PassRect.Left, st.Pen);
+    const int runEnd = SatAdd(pass.PassRect.Left, st.Line.Pen);
     if (runEnd - w > hitX || hitX > runEnd)
         return;
     const auto [top, bottom] = HotBand(pass, text);
     if (top < hitY && hitY < bottom) {
-        st.LineHit = true;
-        st.Out.HitName = st.CurrentHref;
-        st.HitPending = true;
+        st.Hits.LineHit = true;
+        st.Out.HitName = st.Flow.CurrentHref;
+        st.Hits.HitPending = true;
     }
 }
 
@@ -96,7 +97,7 @@ void DrawRun(LinePass& pass, const std::string& text)
     Canvas& canvas = pass.canvas;
     TRect& run = pass.RunRect;
     run.Bottom = DrawnRunBottom(pass, run.Bottom);
-    if (st.ShadowOn) {
+    if (st.Flow.ShadowOn) {
         const TColor colour = canvas.font.Color;
         canvas.font.Color = st.Args.ShadowColor;
         canvas.DrawRun(text, Offset(run, st.Args.ShadowOffset, st.Args.ShadowOffset));
@@ -105,8 +106,8 @@ void DrawRun(LinePass& pass, const std::string& text)
     canvas.DrawRun(text, run);
     const TSize size = canvas.MeasureRun(text);
     run.Left = SatAdd(run.Left, size.cx); // the next run starts where this one ended
-    if (st.InAnchor && st.Out.AnchorCount - 1 == st.Args.FocusIndex)
-        st.Out.FocusName = st.CurrentHref;
+    if (st.Flow.InAnchor && pass.state.Flow.AnchorCount - 1 == st.Args.FocusIndex)
+        st.Out.FocusName = st.Flow.CurrentHref;
     run.Right = pass.PassRect.Right;
     run.Bottom = pass.PassRect.Bottom;
     run.Top = pass.PassRect.Top;
@@ -119,17 +120,17 @@ bool FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const s
     MarkupRenderState& st = pass.state;
     const int lineWidth = pass.PassRect.Width();
     const int runWidth = pass.RunRect.Width();
-    if (st.Pen < lineWidth || runWidth >= lineWidth) {
+    if (st.Line.Pen < lineWidth || runWidth >= lineWidth) {
         pass.TrailingSpace = run.back() == ' ' ? pass.canvas.TextWidth(" ") : 0;
         if (pass.FirstPass()) {
-            st.LineText += run;
+            st.Record.LineText += run;
             st.Out.PlainText += text;
         }
         markup.Consume(run.size());
         return true;
     }
     pass.LineEnded = true;
-    st.Pen -= runWidth;
+    st.Line.Pen -= runWidth;
     return false;
 }
 
@@ -140,12 +141,15 @@ struct LineGrowth {
     int SubOffset;
     int SupOffset;
 
-    static LineGrowth Of(const MarkupRenderState& st) { return {st.LineHeight, st.SubOffset, st.SupOffset}; }
+    static LineGrowth Of(const MarkupRenderState& st)
+    {
+        return {st.Line.LineHeight, st.Line.SubOffset, st.Line.SupOffset};
+    }
     void Restore(MarkupRenderState& st) const
     {
-        st.LineHeight = LineHeight;
-        st.SubOffset = SubOffset;
-        st.SupOffset = SupOffset;
+        st.Line.LineHeight = LineHeight;
+        st.Line.SubOffset = SubOffset;
+        st.Line.SupOffset = SupOffset;
     }
 };
 
@@ -154,7 +158,7 @@ void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
     const std::string text = DecodeEntities(run);
     const LineGrowth before = LineGrowth::Of(pass.state);
     GrowLineForRun(pass, text);
-    if (!pass.state.HiddenOn) {
+    if (!pass.state.Flow.HiddenOn) {
         if (pass.Measuring())
             MeasureRun(pass, text);
         else
@@ -181,25 +185,26 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
         return;
     }
     if (pass.FirstPass())
-        pass.state.LineText += rest.substr(0, end + 1);
+        pass.state.Record.LineText += rest.substr(0, end + 1);
     markup.Consume(end + 1);
 }
 
 void EndPass(LinePass& pass)
 {
     MarkupRenderState& st = pass.state;
-    st.Pen -= pass.TrailingSpace;
-    if (st.Pen > st.Out.MaxWidth)
-        st.Out.MaxWidth = st.Pen;
+    st.Line.Pen -= pass.TrailingSpace;
+    if (st.Line.Pen > st.Out.MaxWidth)
+        st.Out.MaxWidth = st.Line.Pen;
     // A focused anchor that goes on to the next line is framed in parts.
-    if (pass.Draws() && st.InAnchor && st.Out.AnchorCount - 1 == st.Args.FocusIndex) {
-        st.FocusRect.Right = pass.RunRect.Left;
-        st.FocusRect.Bottom = pass.RunRect.Bottom;
-        st.FocusRect = Inflated(st.FocusRect, 1, 0);
-        pass.canvas.FocusRect(st.FocusRect);
-        st.FocusRect.Left = pass.PassRect.Left + 1;
-        st.FocusRect.Top = st.FocusRect.Bottom;
+    if (pass.Draws() && st.Flow.InAnchor && pass.state.Flow.AnchorCount - 1 == st.Args.FocusIndex) {
+        st.Hits.FocusRect.Right = pass.RunRect.Left;
+        st.Hits.FocusRect.Bottom = pass.RunRect.Bottom;
+        st.Hits.FocusRect = Inflated(st.Hits.FocusRect, 1, 0);
+        pass.canvas.FocusRect(st.Hits.FocusRect);
+        st.Hits.FocusRect.Left = pass.PassRect.Left + 1;
+        st.Hits.FocusRect.Top = st.Hits.FocusRect.Bottom;
     }
+    pass.Carry.CanvasFont = pass.canvas.font;
 }
 
 } // namespace

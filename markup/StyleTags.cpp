@@ -7,9 +7,9 @@ namespace lumetta {
 Font& ChangeFont(LinePass& pass)
 {
     Canvas& canvas = pass.canvas;
-    if (pass.state.UnrotatedFont) {
-        canvas.font.Orientation = pass.state.UnrotatedFont->Orientation;
-        pass.state.UnrotatedFont.reset();
+    if (pass.state.Flow.UnrotatedFont) {
+        canvas.font.Orientation = pass.state.Flow.UnrotatedFont->Orientation;
+        pass.state.Flow.UnrotatedFont.reset();
     }
     return canvas.font;
 }
@@ -24,20 +24,20 @@ void AddStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsStr
 void RemoveStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsStrikeOut); }
 
 // SUB and SUP keep the font size: the run is only drawn lower or higher.
-void OpenSubscript(std::string_view, LinePass& pass) { pass.state.SubOn = true; }
-void OpenSuperscript(std::string_view, LinePass& pass) { pass.state.SupOn = true; }
+void OpenSubscript(std::string_view, LinePass& pass) { pass.state.Flow.SubOn = true; }
+void OpenSuperscript(std::string_view, LinePass& pass) { pass.state.Flow.SupOn = true; }
 
 // Either closer ends both.
 void CloseSubSuperscript(std::string_view, LinePass& pass)
 {
-    pass.state.SubOn = false;
-    pass.state.SupOn = false;
+    pass.state.Flow.SubOn = false;
+    pass.state.Flow.SupOn = false;
 }
 
-void OpenShadow(std::string_view, LinePass& pass) { pass.state.ShadowOn = true; }
-void CloseShadow(std::string_view, LinePass& pass) { pass.state.ShadowOn = false; }
-void OpenHidden(std::string_view, LinePass& pass) { pass.state.HiddenOn = true; }
-void CloseHidden(std::string_view, LinePass& pass) { pass.state.HiddenOn = false; }
+void OpenShadow(std::string_view, LinePass& pass) { pass.state.Flow.ShadowOn = true; }
+void CloseShadow(std::string_view, LinePass& pass) { pass.state.Flow.ShadowOn = false; }
+void OpenHidden(std::string_view, LinePass& pass) { pass.state.Flow.HiddenOn = true; }
+void CloseHidden(std::string_view, LinePass& pass) { pass.state.Flow.HiddenOn = false; }
 
 // Blinking text is drawn in the background colour the canvas had on entry
 // while the blink is in its off phase.
@@ -53,16 +53,16 @@ void SelectRotatedFont(Canvas& canvas, int angle, MarkupRenderState& state)
 {
     // One slot deep: a second R first goes back to the unrotated font.
     RestoreRotatedFont(canvas, state);
-    state.UnrotatedFont = canvas.font;
+    state.Flow.UnrotatedFont = canvas.font;
     canvas.font.Orientation = angle % 360 * 10;
 }
 
 void RestoreRotatedFont(Canvas& canvas, MarkupRenderState& state)
 {
-    if (!state.UnrotatedFont)
+    if (!state.Flow.UnrotatedFont)
         return;
-    canvas.font = *state.UnrotatedFont;
-    state.UnrotatedFont.reset();
+    canvas.font = *state.Flow.UnrotatedFont;
+    state.Flow.UnrotatedFont.reset();
 }
 
 void OpenRotation(std::string_view markup, LinePass& pass)
@@ -90,8 +90,8 @@ void OpenFont(std::string_view markup, LinePass& pass)
             font.Color = colour.Colour;
     }
     if (FindNoCase("bgcolor", tag) > 0 && pass.Draws() && !st.Args.NoColors) {
-        st.SavedFontBrush = canvas.brushColor;
-        st.FontBrushSaved = true;
+        st.Flow.SavedFontBrush = canvas.brushColor;
+        st.Flow.FontBrushSaved = true;
         const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 4));
         if (colour.Found)
             canvas.brushColor = colour.Colour;
@@ -112,9 +112,9 @@ void CloseFont(std::string_view, LinePass& pass)
     font.PixelHeight = st.BaseFont.PixelHeight;
     if (pass.Draws() && !st.Args.NoColors) {
         font.Color = st.BaseFont.Color;
-        if (st.FontBrushSaved)
-            pass.canvas.brushColor = st.SavedFontBrush;
-        st.FontBrushSaved = false;
+        if (st.Flow.FontBrushSaved)
+            pass.canvas.brushColor = st.Flow.SavedFontBrush;
+        st.Flow.FontBrushSaved = false;
     }
 }
 

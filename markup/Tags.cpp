@@ -63,7 +63,7 @@ TagHandler CloseS(std::string_view m)
 // The list depth is state, so this choice is made by the handler itself.
 void CloseUnderlineOrList(std::string_view m, LinePass& pass)
 {
-    if (StartsWithNoCase(m, "</UL>") && pass.state.ListLevel > 0)
+    if (StartsWithNoCase(m, "</UL>") && pass.state.Flow.ListLevel > 0)
         CloseList(m, pass);
     else
         RemoveUnderline(m, pass);
