@@ -90,10 +90,6 @@ struct MarkupRenderState {
     LineGeometry Line;
     LineRecord Record;
     AnchorHits Hits;
-
-    // The image being placed.
-    int ImageWidth = 0;
-    int ImageHeight = 0;
 };
 
 enum class PassRole {
