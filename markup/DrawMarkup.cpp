@@ -1,5 +1,6 @@
 #include "DrawMarkup.h"
 
+#include "LineLayout.h"
 #include "MarkupState.h"
 #include "WorkingMarkup.h"
 

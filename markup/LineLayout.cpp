@@ -1,4 +1,5 @@
-#include "MarkupState.h"
+#include "LineLayout.h"
+
 #include "Tags.h"
 #include "TextUtils.h"
 

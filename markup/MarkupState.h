@@ -4,7 +4,6 @@
 #include "DrawMarkup.h"
 #include "Font.h"
 #include "Types.h"
-#include "WorkingMarkup.h"
 
 #include <cstdint>
 #include <optional>
@@ -147,7 +146,5 @@ struct LinePass {
     bool FirstPass() const { return role == PassRole::LineMeasure; }
     bool TestsHits() const { return role == PassesOf(state.Args.Mode).HitTester; }
 };
-
-void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRole role, MarkupRenderState& state);
 
 } // namespace lumetta
