@@ -60,7 +60,7 @@ std::map<std::string, NamedValue> Values(std::string_view markup, const std::vec
     std::map<std::string, NamedValue> values;
     for (const std::string& name : names) {
         if (const std::optional<std::string> value = FindParamValue(markup, name))
-            values.emplace(UpperCased(name), NamedValue{name, *value});
+            values.emplace(LowerCased(name), NamedValue{name, *value});
     }
     return values;
 }
