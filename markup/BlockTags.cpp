@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kListStep = 12;
 
-// Draws a rectangle outlined in the brush colour, leaving the pen as it was.
+// Draws a rectangle outlined in the brush colour and leaves the pen in that
+// colour, as a P bgcolor keeps it; BODY gives back the pen kept in
+// SavedPenColor.
 void FillWithBrush(LinePass& pass, const TRect& rect)
 {
     Canvas& canvas = pass.canvas;
