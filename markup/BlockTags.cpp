@@ -3,6 +3,8 @@
 #include "Tags.h"
 #include "TextUtils.h"
 
+#include <cassert>
+
 namespace lumetta {
 
 namespace {
@@ -104,7 +106,12 @@ void HorizontalRule(std::string_view, LinePass& pass)
 }
 
 void OpenList(std::string_view, LinePass& pass) { ++pass.state.Flow.ListLevel; }
-void CloseList(std::string_view, LinePass& pass) { --pass.state.Flow.ListLevel; }
+// Dispatched only while a list is open.
+void CloseList(std::string_view, LinePass& pass)
+{
+    assert(pass.state.Flow.ListLevel > 0);
+    --pass.state.Flow.ListLevel;
+}
 
 void ListItem(std::string_view, LinePass& pass)
 {
