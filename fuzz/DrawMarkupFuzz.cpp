@@ -23,7 +23,7 @@ void Run(const fuzz::MarkupCase& c, MarkupMode mode)
     } catch (const ImageError&) {
         // A picture that is no image ends the call; that is its contract.
     }
-    for (const DrawOp& op : canvas.ops) // as lumetta-view --dump prints them
+    for (const DrawOp& op : canvas.Ops) // as lumetta-view --dump prints them
         Describe(op);
 }
 

@@ -6,22 +6,22 @@ namespace {
 
 bool GetsHoverStyling(const LinePass& pass)
 {
-    const MarkupArgs& args = pass.state.Args;
-    return !args.Hover || args.HoverIndex == pass.state.Flow.AnchorCount;
+    const MarkupArgs& args = pass.State.Args;
+    return !args.Hover || args.HoverIndex == pass.State.Flow.AnchorCount;
 }
 
 } // namespace
 
 void OpenAnchor(std::string_view markup, LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     const MarkupArgs& args = st.Args;
-    Canvas& canvas = pass.canvas;
-    if (args.FocusIndex == pass.state.Flow.AnchorCount && pass.Draws()) {
+    Canvas& canvas = pass.Canvas;
+    if (args.FocusIndex == pass.State.Flow.AnchorCount && pass.Draws()) {
         st.Hits.FocusRect.Left = pass.RunRect.Left;
         st.Hits.FocusRect.Top = pass.RunRect.Top;
     }
-    ++pass.state.Flow.AnchorCount;
+    ++pass.State.Flow.AnchorCount;
     if (GetsHoverStyling(pass)) {
         ChangeFont(pass).Add(fsUnderline);
         if (args.HoverColor != clNone) {
@@ -34,7 +34,7 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
         }
     }
     const bool hoverFontWins =
-        args.HoverFontColor != clNone && args.HoverIndex == pass.state.Flow.AnchorCount && args.Hover;
+        args.HoverFontColor != clNone && args.HoverIndex == pass.State.Flow.AnchorCount && args.Hover;
     if (!args.NoColors && !hoverFontWins)
         ChangeFont(pass).Color = args.ParamColor;
     st.Flow.CurrentHref = std::string(AttributeValue(TagText(markup, 3), "href", 4));
@@ -45,9 +45,9 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
 
 void CloseAnchor(std::string_view, LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     const MarkupArgs& args = st.Args;
-    Canvas& canvas = pass.canvas;
+    Canvas& canvas = pass.Canvas;
     if (GetsHoverStyling(pass)) {
         ChangeFont(pass).Remove(fsUnderline);
         if (args.HoverColor != clNone)
@@ -67,10 +67,10 @@ void CloseAnchor(std::string_view, LinePass& pass)
             st.Hits.HitRect.Top = pass.PassRect.Top;
         }
         st.Out.AnchorRect = st.Hits.HitRect;
-        st.Out.HitIndex = pass.state.Flow.AnchorCount;
+        st.Out.HitIndex = pass.State.Flow.AnchorCount;
         st.Hits.HitPending = false;
     }
-    if (closesAnAnchor && args.FocusIndex == pass.state.Flow.AnchorCount - 1) {
+    if (closesAnAnchor && args.FocusIndex == pass.State.Flow.AnchorCount - 1) {
         st.Hits.FocusRect.Right = pass.RunRect.Left;
         st.Hits.FocusRect.Bottom = SatSub(pass.RunRect.Bottom, st.Line.BaselineOffset);
         st.Hits.FocusRect.Top = SatSub(st.Hits.FocusRect.Bottom, canvas.TextHeight("gh"));

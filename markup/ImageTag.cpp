@@ -53,7 +53,7 @@ bool TakeScheme(std::string_view& src, std::string_view scheme)
 // then stands on.
 void SpanScaledImage(LinePass& pass, TSize size)
 {
-    const double scale = pass.state.Args.Scale;
+    const double scale = pass.State.Args.Scale;
     pass.RunRect.Right = SatAdd(pass.RunRect.Left, ScaledSize(size.cx, scale));
     pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, ScaledSize(size.cy, scale));
 }
@@ -62,7 +62,7 @@ void SpanScaledImage(LinePass& pass, TSize size)
 // holds is drawn: a negative index never reads outside it.
 std::optional<TSize> ListImage(LinePass& pass, std::string_view src)
 {
-    const MarkupArgs& args = pass.state.Args;
+    const MarkupArgs& args = pass.State.Args;
     const ImageList* list = args.Images;
     const int index = ParseIntOrZero(src);
     if (!list || index >= list->Count())
@@ -72,31 +72,31 @@ std::optional<TSize> ListImage(LinePass& pass, std::string_view src)
         return size;
     if (!args.ScaleImages) {
         if (index >= 0)
-            list->Draw(pass.canvas, index, pass.RunRect.Left, pass.RunRect.Top);
+            list->Draw(pass.Canvas, index, pass.RunRect.Left, pass.RunRect.Top);
         return size;
     }
     SpanScaledImage(pass, size);
     if (index >= 0)
-        StretchBitmapToRect(pass.canvas, pass.RunRect, list->Render(index));
+        StretchBitmapToRect(pass.Canvas, pass.RunRect, list->Render(index));
     return size;
 }
 
 TSize SystemIconImage(LinePass& pass, std::string_view src, IconSize size)
 {
-    const MarkupArgs& args = pass.state.Args;
+    const MarkupArgs& args = pass.State.Args;
     IconPlacement placement;
     placement.X = pass.RunRect.Left;
     placement.Y = pass.RunRect.Top;
     placement.Scale = args.Scale;
     placement.Fit = args.ScaleImages ? IconFit::Scaled : IconFit::OwnSize;
     placement.Use = pass.Draws() ? IconUse::Draw : IconUse::SizeOnly;
-    return DrawSystemIcon(pass.canvas, args.Pictures, size, src, placement);
+    return DrawSystemIcon(pass.Canvas, args.Pictures, size, src, placement);
 }
 
 // A resource always takes its own size.
 std::optional<TSize> ResourceImage(LinePass& pass, std::string_view name)
 {
-    const MarkupArgs& args = pass.state.Args;
+    const MarkupArgs& args = pass.State.Args;
     if (!args.Pictures)
         return std::nullopt;
     const std::optional<Bitmap> bitmap = args.Pictures->LoadResource(std::string(name));
@@ -107,9 +107,9 @@ std::optional<TSize> ResourceImage(LinePass& pass, std::string_view name)
         return size;
     if (args.ScaleImages) {
         SpanScaledImage(pass, size);
-        StretchBitmapToRect(pass.canvas, pass.RunRect, *bitmap);
+        StretchBitmapToRect(pass.Canvas, pass.RunRect, *bitmap);
     } else {
-        pass.canvas.DrawBitmap(pass.RunRect.Left, pass.RunRect.Top, *bitmap);
+        pass.Canvas.DrawBitmap(pass.RunRect.Left, pass.RunRect.Top, *bitmap);
     }
     return size;
 }
@@ -138,7 +138,7 @@ LaidOutPicture ReadFilePicture(const MarkupArgs& args, const std::string& path, 
 // A file takes the requested size when both width and height are given.
 std::optional<TSize> FileImage(LinePass& pass, std::string_view src, int width, int height)
 {
-    const MarkupArgs& args = pass.state.Args;
+    const MarkupArgs& args = pass.State.Args;
     const std::string path(src);
     if (!args.Pictures || !args.Pictures->FileExists(path))
         return std::nullopt;
@@ -150,12 +150,12 @@ std::optional<TSize> FileImage(LinePass& pass, std::string_view src, int width, 
     const TRect& run = pass.RunRect;
     if (args.ScaleImages) {
         SpanScaledImage(pass, picture.Size);
-        StretchBitmapToRect(pass.canvas, pass.RunRect, *picture.Image);
+        StretchBitmapToRect(pass.Canvas, pass.RunRect, *picture.Image);
     } else if (requested) {
-        pass.canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)},
+        pass.Canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)},
                                   *picture.Image);
     } else {
-        pass.canvas.DrawBitmap(run.Left, run.Top, *picture.Image);
+        pass.Canvas.DrawBitmap(run.Left, run.Top, *picture.Image);
     }
     return picture.Size;
 }
@@ -164,7 +164,7 @@ std::optional<TSize> FileImage(LinePass& pass, std::string_view src, int width, 
 // the size it is drawn at.
 void HitTestImage(LinePass& pass, TSize size)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     if (!st.Flow.InAnchor || !pass.TestsHits())
         return;
     const int left = SatAdd(pass.PassRect.Left, st.Line.Pen);
@@ -182,7 +182,7 @@ void HitTestImage(LinePass& pass, TSize size)
 // as wide as the line stays and is cut off at its edge.
 void FitImage(LinePass& pass, TSize size)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     const int lineWidth = pass.PassRect.Width();
     if (SatAdd(st.Line.Pen, size.cx) > lineWidth && lineWidth > size.cx) {
         pass.LineFull = true;
@@ -206,8 +206,8 @@ void AlignText(LinePass& pass, std::string_view tag)
 {
     if (FindNoCase("align", tag) == 0)
         return;
-    MarkupRenderState& st = pass.state;
-    const int room = st.Line.LineHeight - pass.canvas.TextHeight("gh");
+    MarkupRenderState& st = pass.State;
+    const int room = st.Line.LineHeight - pass.Canvas.TextHeight("gh");
     if (FindNoCase("\"top", tag) > 0)
         st.Line.BaselineOffset = room;
     else if (FindNoCase("\"middle", tag) > 0)
@@ -243,7 +243,7 @@ TSize PlaceImage(LinePass& pass, const ImageAttributes& a)
 // before it left it.
 void Image(std::string_view markup, LinePass& pass)
 {
-    const MarkupArgs& args = pass.state.Args;
+    const MarkupArgs& args = pass.State.Args;
     const ImageAttributes a = ReadAttributes(markup);
     TSize size = PlaceImage(pass, a);
     if (args.ScaleImages)

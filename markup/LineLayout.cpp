@@ -18,12 +18,12 @@ std::string_view CutRun(std::string_view markup)
 
 void StartPass(LinePass& pass, const TRect& rect)
 {
-    MarkupRenderState& st = pass.state;
-    pass.canvas.font = pass.Carry.CanvasFont;
+    MarkupRenderState& st = pass.State;
+    pass.Canvas.font = pass.Carry.CanvasFont;
     pass.PassRect = rect;
     pass.PassRect.Bottom -= st.Line.SubOffset;
     st.Line.Pen = 0;
-    st.Line.LineHeight = pass.canvas.TextHeight("gh");
+    st.Line.LineHeight = pass.Canvas.TextHeight("gh");
     st.Hits.LineHit = false;
     pass.RunRect = pass.PassRect;
     if (pass.FirstPass())
@@ -34,8 +34,8 @@ void StartPass(LinePass& pass, const TRect& rect)
 
 void GrowLineForRun(LinePass& pass, const std::string& text)
 {
-    MarkupRenderState& st = pass.state;
-    const int h = pass.canvas.TextHeight(text);
+    MarkupRenderState& st = pass.State;
+    const int h = pass.Canvas.TextHeight(text);
     if (st.Flow.SubOn && st.Line.SubOffset < h / 4)
         st.Line.SubOffset = h / 4;
     if (st.Flow.SupOn && st.Line.SupOffset < h / 4)
@@ -48,7 +48,7 @@ void GrowLineForRun(LinePass& pass, const std::string& text)
 // bottom, lowered for subscript, raised for superscript and the baseline.
 int DrawnRunBottom(const LinePass& pass, int lineBottom)
 {
-    const MarkupRenderState& st = pass.state;
+    const MarkupRenderState& st = pass.State;
     int bottom = lineBottom;
     if (st.Flow.SupOn)
         bottom = SatSub(bottom, st.Line.SupOffset);
@@ -62,16 +62,16 @@ int DrawnRunBottom(const LinePass& pass, int lineBottom)
 // the line's height yet, takes the run as measured from the line's top.
 std::pair<int, int> HotBand(LinePass& pass, const std::string& text)
 {
-    if (pass.role != PassRole::HitTest)
+    if (pass.Role != PassRole::HitTest)
         return {pass.RunRect.Top, pass.RunRect.Bottom};
     const int bottom = DrawnRunBottom(pass, pass.PassRect.Bottom);
-    return {std::max(pass.PassRect.Top, SatSub(bottom, pass.canvas.TextHeight(text))), bottom};
+    return {std::max(pass.PassRect.Top, SatSub(bottom, pass.Canvas.TextHeight(text))), bottom};
 }
 
 void MeasureRun(LinePass& pass, const std::string& text)
 {
-    MarkupRenderState& st = pass.state;
-    const TSize size = pass.canvas.MeasureRun(text);
+    MarkupRenderState& st = pass.State;
+    const TSize size = pass.Canvas.MeasureRun(text);
     pass.RunRect = pass.PassRect;
     pass.RunRect.Right = SatAdd(pass.RunRect.Left, size.cx);
     pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, size.cy);
@@ -94,8 +94,8 @@ void MeasureRun(LinePass& pass, const std::string& text)
 
 void DrawRun(LinePass& pass, const std::string& text)
 {
-    MarkupRenderState& st = pass.state;
-    Canvas& canvas = pass.canvas;
+    MarkupRenderState& st = pass.State;
+    Canvas& canvas = pass.Canvas;
     TRect& run = pass.RunRect;
     run.Bottom = DrawnRunBottom(pass, run.Bottom);
     if (st.Flow.ShadowOn) {
@@ -107,7 +107,7 @@ void DrawRun(LinePass& pass, const std::string& text)
     canvas.DrawRun(text, run);
     const TSize size = canvas.MeasureRun(text);
     run.Left = SatAdd(run.Left, size.cx); // the next run starts where this one ended
-    if (st.Flow.InAnchor && pass.state.Flow.AnchorCount - 1 == st.Args.FocusIndex)
+    if (st.Flow.InAnchor && pass.State.Flow.AnchorCount - 1 == st.Args.FocusIndex)
         st.Out.FocusName = st.Flow.CurrentHref;
     run.Right = pass.PassRect.Right;
     run.Bottom = pass.PassRect.Bottom;
@@ -118,11 +118,11 @@ void DrawRun(LinePass& pass, const std::string& text)
 // it is at least as wide as the line; a rejected run starts the next line.
 bool FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     const int lineWidth = pass.PassRect.Width();
     const int runWidth = pass.RunRect.Width();
     if (st.Line.Pen < lineWidth || runWidth >= lineWidth) {
-        pass.TrailingSpace = run.back() == ' ' ? pass.canvas.TextWidth(" ") : 0;
+        pass.TrailingSpace = run.back() == ' ' ? pass.Canvas.TextWidth(" ") : 0;
         if (pass.FirstPass()) {
             st.Record.LineText += run;
             st.Out.PlainText += text;
@@ -157,16 +157,16 @@ struct LineGrowth {
 void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
 {
     const std::string text = DecodeEntities(run);
-    const LineGrowth before = LineGrowth::Of(pass.state);
+    const LineGrowth before = LineGrowth::Of(pass.State);
     GrowLineForRun(pass, text);
-    if (!pass.state.Flow.HiddenOn) {
+    if (!pass.State.Flow.HiddenOn) {
         if (pass.Measuring())
             MeasureRun(pass, text);
         else
             DrawRun(pass, text);
     }
     if (!FitRun(pass, markup, run, text))
-        before.Restore(pass.state);
+        before.Restore(pass.State);
 }
 
 // Runs the tag's handler, then consumes the tag up to its ">"; a tag without
@@ -186,26 +186,26 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
         return;
     }
     if (pass.FirstPass())
-        pass.state.Record.LineText += rest.substr(0, end + 1);
+        pass.State.Record.LineText += rest.substr(0, end + 1);
     markup.Consume(end + 1);
 }
 
 void EndPass(LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     st.Line.Pen -= pass.TrailingSpace;
     if (st.Line.Pen > st.Out.MaxWidth)
         st.Out.MaxWidth = st.Line.Pen;
     // A focused anchor that goes on to the next line is framed in parts.
-    if (pass.Draws() && st.Flow.InAnchor && pass.state.Flow.AnchorCount - 1 == st.Args.FocusIndex) {
+    if (pass.Draws() && st.Flow.InAnchor && pass.State.Flow.AnchorCount - 1 == st.Args.FocusIndex) {
         st.Hits.FocusRect.Right = pass.RunRect.Left;
         st.Hits.FocusRect.Bottom = pass.RunRect.Bottom;
         st.Hits.FocusRect = Inflated(st.Hits.FocusRect, 1, 0);
-        pass.canvas.FocusRect(st.Hits.FocusRect);
+        pass.Canvas.FocusRect(st.Hits.FocusRect);
         st.Hits.FocusRect.Left = pass.PassRect.Left + 1;
         st.Hits.FocusRect.Top = st.Hits.FocusRect.Bottom;
     }
-    pass.Carry.CanvasFont = pass.canvas.font;
+    pass.Carry.CanvasFont = pass.Canvas.font;
 }
 
 } // namespace

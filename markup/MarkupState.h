@@ -124,14 +124,14 @@ constexpr ModePasses PassesOf(MarkupMode mode)
 
 // The values of one pass of RenderMarkupLine.
 struct LinePass {
-    LinePass(Canvas& c, MarkupRenderState& s, PassRole r)
-        : canvas(c), state(s), role(r), Carry(r == PassRole::LineMeasure ? s.MeasureCarry : s.DrawCarry)
+    LinePass(lumetta::Canvas& c, MarkupRenderState& s, PassRole r)
+        : Canvas(c), State(s), Role(r), Carry(r == PassRole::LineMeasure ? s.MeasureCarry : s.DrawCarry)
     {
     }
 
-    Canvas& canvas;
-    MarkupRenderState& state;
-    const PassRole role;
+    lumetta::Canvas& Canvas;
+    MarkupRenderState& State;
+    const PassRole Role;
     PassCarry& Carry;
     TRect PassRect;
     TRect RunRect;
@@ -141,10 +141,10 @@ struct LinePass {
     int TrailingSpace = 0;
     std::size_t IndentIndex = 0; // the next entry of IndentsTaken the drawing pass reads
 
-    bool Measuring() const { return role != PassRole::Draw; }
-    bool Draws() const { return role == PassRole::Draw; }
-    bool FirstPass() const { return role == PassRole::LineMeasure; }
-    bool TestsHits() const { return role == PassesOf(state.Args.Mode).HitTester; }
+    bool Measuring() const { return Role != PassRole::Draw; }
+    bool Draws() const { return Role == PassRole::Draw; }
+    bool FirstPass() const { return Role == PassRole::LineMeasure; }
+    bool TestsHits() const { return Role == PassesOf(State.Args.Mode).HitTester; }
 };
 
 } // namespace lumetta

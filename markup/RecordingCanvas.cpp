@@ -23,12 +23,12 @@ DrawOp RecordingCanvas::ShapeOp(OpKind kind, const TRect& rect) const
 
 void RecordingCanvas::DrawRun(std::string_view text, const TRect& rect)
 {
-    ops.push_back(TextOp(OpKind::Text, text, rect));
+    Ops.push_back(TextOp(OpKind::Text, text, rect));
 }
 
 void RecordingCanvas::DrawChar(std::string_view ch, const TRect& rect)
 {
-    ops.push_back(TextOp(OpKind::Char, ch, rect));
+    Ops.push_back(TextOp(OpKind::Char, ch, rect));
 }
 
 void RecordingCanvas::Rectangle(const TRect& rect)
@@ -37,7 +37,7 @@ void RecordingCanvas::Rectangle(const TRect& rect)
     op.Brush = brushColor;
     op.Pen = penColor;
     op.PenWidth = penWidth;
-    ops.push_back(op);
+    Ops.push_back(op);
 }
 
 void RecordingCanvas::Line(int x1, int y1, int x2, int y2)
@@ -45,26 +45,26 @@ void RecordingCanvas::Line(int x1, int y1, int x2, int y2)
     DrawOp op = ShapeOp(OpKind::Line, {x1, y1, x2, y2});
     op.Pen = penColor;
     op.PenWidth = penWidth;
-    ops.push_back(op);
+    Ops.push_back(op);
 }
 
-void RecordingCanvas::FocusRect(const TRect& rect) { ops.push_back(ShapeOp(OpKind::FocusRect, rect)); }
+void RecordingCanvas::FocusRect(const TRect& rect) { Ops.push_back(ShapeOp(OpKind::FocusRect, rect)); }
 
 void RecordingCanvas::DrawBitmap(int x, int y, const Bitmap& bitmap)
 {
-    ops.push_back(ShapeOp(OpKind::Bitmap, {x, y, x + bitmap.Width, y + bitmap.Height}));
+    Ops.push_back(ShapeOp(OpKind::Bitmap, {x, y, x + bitmap.Width, y + bitmap.Height}));
 }
 
 void RecordingCanvas::StretchBitmap(const TRect& rect, const Bitmap&)
 {
-    ops.push_back(ShapeOp(OpKind::StretchBitmap, rect));
+    Ops.push_back(ShapeOp(OpKind::StretchBitmap, rect));
 }
 
 // One operation however many tiles it takes.
-void RecordingCanvas::TileBitmap(const TRect& rect, const Bitmap&) { ops.push_back(ShapeOp(OpKind::TileBitmap, rect)); }
+void RecordingCanvas::TileBitmap(const TRect& rect, const Bitmap&) { Ops.push_back(ShapeOp(OpKind::TileBitmap, rect)); }
 
-void RecordingCanvas::PushClip(const TRect& rect) { ops.push_back(ShapeOp(OpKind::PushClip, rect)); }
+void RecordingCanvas::PushClip(const TRect& rect) { Ops.push_back(ShapeOp(OpKind::PushClip, rect)); }
 
-void RecordingCanvas::PopClip() { ops.push_back(ShapeOp(OpKind::PopClip, {})); }
+void RecordingCanvas::PopClip() { Ops.push_back(ShapeOp(OpKind::PopClip, {})); }
 
 } // namespace lumetta

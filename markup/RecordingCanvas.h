@@ -22,7 +22,7 @@ public:
     void PushClip(const TRect& rect) override;
     void PopClip() override;
 
-    std::vector<DrawOp> ops;
+    std::vector<DrawOp> Ops;
 
 private:
     DrawOp TextOp(OpKind kind, std::string_view text, const TRect& rect) const;

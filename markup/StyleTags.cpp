@@ -6,10 +6,10 @@ namespace lumetta {
 
 Font& ChangeFont(LinePass& pass)
 {
-    Canvas& canvas = pass.canvas;
-    if (pass.state.Flow.UnrotatedFont) {
-        canvas.font.Orientation = pass.state.Flow.UnrotatedFont->Orientation;
-        pass.state.Flow.UnrotatedFont.reset();
+    Canvas& canvas = pass.Canvas;
+    if (pass.State.Flow.UnrotatedFont) {
+        canvas.font.Orientation = pass.State.Flow.UnrotatedFont->Orientation;
+        pass.State.Flow.UnrotatedFont.reset();
     }
     return canvas.font;
 }
@@ -24,30 +24,30 @@ void AddStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsStr
 void RemoveStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsStrikeOut); }
 
 // SUB and SUP keep the font size: the run is only drawn lower or higher.
-void OpenSubscript(std::string_view, LinePass& pass) { pass.state.Flow.SubOn = true; }
-void OpenSuperscript(std::string_view, LinePass& pass) { pass.state.Flow.SupOn = true; }
+void OpenSubscript(std::string_view, LinePass& pass) { pass.State.Flow.SubOn = true; }
+void OpenSuperscript(std::string_view, LinePass& pass) { pass.State.Flow.SupOn = true; }
 
 // Either closer ends both.
 void CloseSubSuperscript(std::string_view, LinePass& pass)
 {
-    pass.state.Flow.SubOn = false;
-    pass.state.Flow.SupOn = false;
+    pass.State.Flow.SubOn = false;
+    pass.State.Flow.SupOn = false;
 }
 
-void OpenShadow(std::string_view, LinePass& pass) { pass.state.Flow.ShadowOn = true; }
-void CloseShadow(std::string_view, LinePass& pass) { pass.state.Flow.ShadowOn = false; }
-void OpenHidden(std::string_view, LinePass& pass) { pass.state.Flow.HiddenOn = true; }
-void CloseHidden(std::string_view, LinePass& pass) { pass.state.Flow.HiddenOn = false; }
+void OpenShadow(std::string_view, LinePass& pass) { pass.State.Flow.ShadowOn = true; }
+void CloseShadow(std::string_view, LinePass& pass) { pass.State.Flow.ShadowOn = false; }
+void OpenHidden(std::string_view, LinePass& pass) { pass.State.Flow.HiddenOn = true; }
+void CloseHidden(std::string_view, LinePass& pass) { pass.State.Flow.HiddenOn = false; }
 
 // Blinking text is drawn in the background colour the canvas had on entry
 // while the blink is in its off phase.
 void OpenBlink(std::string_view, LinePass& pass)
 {
-    if (!pass.state.Args.BlinkOn)
-        ChangeFont(pass).Color = pass.state.EntryBrushColor;
+    if (!pass.State.Args.BlinkOn)
+        ChangeFont(pass).Color = pass.State.EntryBrushColor;
 }
 
-void CloseBlink(std::string_view, LinePass& pass) { ChangeFont(pass).Color = pass.state.BaseFont.Color; }
+void CloseBlink(std::string_view, LinePass& pass) { ChangeFont(pass).Color = pass.State.BaseFont.Color; }
 
 void SelectRotatedFont(Canvas& canvas, int angle, MarkupRenderState& state)
 {
@@ -68,17 +68,17 @@ void RestoreRotatedFont(Canvas& canvas, MarkupRenderState& state)
 void OpenRotation(std::string_view markup, LinePass& pass)
 {
     const int angle = ParseIntOrZero(AttributeValue(TagText(markup, 3), "a", 2));
-    SelectRotatedFont(pass.canvas, angle, pass.state);
+    SelectRotatedFont(pass.Canvas, angle, pass.State);
 }
 
-void CloseRotation(std::string_view, LinePass& pass) { RestoreRotatedFont(pass.canvas, pass.state); }
+void CloseRotation(std::string_view, LinePass& pass) { RestoreRotatedFont(pass.Canvas, pass.State); }
 
 void OpenFont(std::string_view markup, LinePass& pass)
 {
     if (FindExact(">", markup) == 0)
         return;
-    MarkupRenderState& st = pass.state;
-    Canvas& canvas = pass.canvas;
+    MarkupRenderState& st = pass.State;
+    Canvas& canvas = pass.Canvas;
     const std::string_view tag = TagText(markup, 5);
     Font& font = ChangeFont(pass);
     if (FindNoCase("face", tag) > 0)
@@ -105,7 +105,7 @@ void OpenFont(std::string_view markup, LinePass& pass)
 // paragraph's background as it is.
 void CloseFont(std::string_view, LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     Font& font = ChangeFont(pass);
     font.Face = st.BaseFont.Face;
     font.Size = st.BaseFont.Size;
@@ -113,7 +113,7 @@ void CloseFont(std::string_view, LinePass& pass)
     if (pass.Draws() && !st.Args.NoColors) {
         font.Color = st.BaseFont.Color;
         if (st.Flow.FontBrushSaved)
-            pass.canvas.brushColor = st.Flow.SavedFontBrush;
+            pass.Canvas.brushColor = st.Flow.SavedFontBrush;
         st.Flow.FontBrushSaved = false;
     }
 }

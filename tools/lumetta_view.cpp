@@ -156,7 +156,7 @@ void PrintDump(const std::string& markup, const ViewSetup& setup)
               << ", \"anchor_count\": " << out.AnchorCount << ", \"plain_text\": " << JsonString(out.PlainText)
               << ", \"ops\": [";
     const char* separator = "\n  ";
-    for (const DrawOp& op : canvas->ops) {
+    for (const DrawOp& op : canvas->Ops) {
         std::cout << separator << OpJson(op);
         separator = ",\n  ";
     }
@@ -217,7 +217,7 @@ void WritePng(const std::string& markup, const ViewSetup& setup)
         canvas.font = setup.font;
         canvas.brushColor = clWhite;
         if (setup.options.metrics == Metrics::Fixed)
-            Replay(recorder->ops, canvas);
+            Replay(recorder->Ops, canvas);
         else
             DrawMarkup(canvas, markup, setup.bounds, setup.args, out);
     }

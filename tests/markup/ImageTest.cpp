@@ -40,7 +40,7 @@ struct Images {
         l.canvas.brushColor = clWhite;
         l.canvas.font.Size = fontSize;
         l.result = DrawMarkup(l.canvas, markup, bounds, args, l.out);
-        l.ops = l.canvas.ops;
+        l.ops = l.canvas.Ops;
         return l;
     }
 };
@@ -394,13 +394,13 @@ TEST(ImageDrawing, StretchedCopiesAreOpaqueOverWhite)
     EXPECT_EQ(size, (TSize{16, 16}));
     ASSERT_EQ(canvas.stretched.size(), 2u);
     EXPECT_EQ(canvas.stretched[1].Pixels, std::vector<std::uint32_t>(256, 0xFFFFFFFFu));
-    EXPECT_EQ(Describe(canvas.ops.back()), "stretch (5,6,37,38)");
+    EXPECT_EQ(Describe(canvas.Ops.back()), "stretch (5,6,37,38)");
 
     // Looking an icon up draws nothing.
-    canvas.ops.clear();
+    canvas.Ops.clear();
     EXPECT_EQ(DrawSystemIcon(canvas, &icons, IconSize::Large, "docs", {0, 0, 1.0, IconFit::OwnSize, IconUse::SizeOnly}),
               (TSize{32, 32}));
-    EXPECT_TRUE(canvas.ops.empty());
+    EXPECT_TRUE(canvas.Ops.empty());
 }
 
 } // namespace

@@ -33,7 +33,7 @@ inline Layout RunLayout(std::string_view markup, TRect bounds, const MarkupArgs&
     Layout l;
     l.canvas.brushColor = clWhite;
     l.result = DrawMarkup(l.canvas, markup, bounds, args, l.out);
-    l.ops = l.canvas.ops;
+    l.ops = l.canvas.Ops;
     return l;
 }
 

@@ -247,7 +247,7 @@ TEST(Layout, FontStateCarriesAcrossLinesAndIsRestoredAtExit)
     l.canvas.font.Face = "Serif";
     l.canvas.brushColor = clAqua;
     DrawMarkup(l.canvas, "<B>a<BR>b<FONT size=\"20\">", kWide, {}, l.out);
-    EXPECT_EQ(l.canvas.ops.at(1).TextFont.Style, fsBold);
+    EXPECT_EQ(l.canvas.Ops.at(1).TextFont.Style, fsBold);
     EXPECT_EQ(l.canvas.font, Font{"Serif"});
     EXPECT_EQ(l.canvas.brushColor, clAqua);
 }
