@@ -30,18 +30,15 @@ std::string GenerateMarkup(std::size_t bytes)
     return markup;
 }
 
-enum class Mode { MeasureOnly, HitTest };
-
 std::unique_ptr<Canvas> MakeFixed() { return std::make_unique<FixedCanvas>(); }
 std::unique_ptr<Canvas> MakeQt() { return std::make_unique<QtCanvas>(nullptr); }
 
-void BM_DrawMarkup(benchmark::State& state, std::unique_ptr<Canvas> (*makeCanvas)(), Mode mode)
+void BM_DrawMarkup(benchmark::State& state, std::unique_ptr<Canvas> (*makeCanvas)(), MarkupMode mode)
 {
     const std::string markup = GenerateMarkup(static_cast<std::size_t>(state.range(0)) * 1024);
     const std::unique_ptr<Canvas> canvas = makeCanvas();
     MarkupArgs args;
-    args.MeasureOnly = mode == Mode::MeasureOnly;
-    args.HitTestOnly = mode == Mode::HitTest;
+    args.Mode = mode;
     args.HitX = 100;
     args.HitY = 7;
     for (auto _ : state) {
@@ -59,10 +56,8 @@ void BM_FindUnclosedParam(benchmark::State& state)
     std::string markup;
     while (markup.size() < static_cast<std::size_t>(state.range(0)) * 1024)
         markup += "<A href=\"x\"";
-    for (auto _ : state) {
-        std::string value;
-        benchmark::DoNotOptimize(FindParamValue(markup, "x", value));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindParamValue(markup, "x"));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(markup.size()));
 }
 
@@ -76,7 +71,7 @@ void BM_UnclosedHashTags(benchmark::State& state)
     markup += "x>";
     FixedCanvas canvas;
     MarkupArgs args;
-    args.MeasureOnly = true;
+    args.Mode = MarkupMode::Measure;
     for (auto _ : state) {
         MarkupResult out;
         benchmark::DoNotOptimize(DrawMarkup(canvas, markup, {0, 0, 400, 1 << 29}, args, out));
@@ -88,10 +83,10 @@ void BM_UnclosedHashTags(benchmark::State& state)
 
 BENCHMARK(BM_UnclosedHashTags)->RangeMultiplier(8)->Range(8, 512);
 BENCHMARK(BM_FindUnclosedParam)->RangeMultiplier(8)->Range(64, 4096);
-BENCHMARK_CAPTURE(BM_DrawMarkup, fixed_measure, MakeFixed, Mode::MeasureOnly)->RangeMultiplier(8)->Range(1, 512);
-BENCHMARK_CAPTURE(BM_DrawMarkup, fixed_hittest, MakeFixed, Mode::HitTest)->RangeMultiplier(8)->Range(1, 512);
-BENCHMARK_CAPTURE(BM_DrawMarkup, qt_measure, MakeQt, Mode::MeasureOnly)->RangeMultiplier(8)->Range(1, 512);
-BENCHMARK_CAPTURE(BM_DrawMarkup, qt_hittest, MakeQt, Mode::HitTest)->RangeMultiplier(8)->Range(1, 512);
+BENCHMARK_CAPTURE(BM_DrawMarkup, fixed_measure, MakeFixed, MarkupMode::Measure)->RangeMultiplier(8)->Range(1, 512);
+BENCHMARK_CAPTURE(BM_DrawMarkup, fixed_hittest, MakeFixed, MarkupMode::HitTest)->RangeMultiplier(8)->Range(1, 512);
+BENCHMARK_CAPTURE(BM_DrawMarkup, qt_measure, MakeQt, MarkupMode::Measure)->RangeMultiplier(8)->Range(1, 512);
+BENCHMARK_CAPTURE(BM_DrawMarkup, qt_hittest, MakeQt, MarkupMode::HitTest)->RangeMultiplier(8)->Range(1, 512);
 
 int main(int argc, char** argv)
 {

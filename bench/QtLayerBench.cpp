@@ -62,7 +62,7 @@ void RunMarkup(benchmark::State& state, const std::string& markup, Pass pass)
     const auto run = [&](Pass kind) {
         QPainter painter(&image);
         QtCanvas canvas(kind == Pass::Paint ? &painter : nullptr);
-        args.HitTestOnly = kind == Pass::HitTest;
+        args.Mode = kind == Pass::HitTest ? MarkupMode::HitTest : MarkupMode::Draw;
         args.HitX = 5;
         args.HitY = 5;
         MarkupResult out;
@@ -110,7 +110,7 @@ void BM_NewFonts(benchmark::State& state, Vary vary)
         state.ResumeTiming();
         QtCanvas canvas(nullptr);
         MarkupArgs args;
-        args.HitTestOnly = true;
+        args.Mode = MarkupMode::HitTest;
         MarkupResult out;
         benchmark::DoNotOptimize(DrawMarkup(canvas, markup, {0, 0, 400, 1 << 29}, args, out));
     }

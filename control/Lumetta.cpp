@@ -278,8 +278,8 @@ void TLumetta::MarkupChanged() { update(); }
 
 std::string TLumetta::GetParamValue(const std::string& name) const
 {
-    std::string value;
-    return FindParamValue(htmlText_->Text(), name, value) ? DecodeEntities(value) : std::string();
+    const std::optional<std::string> value = FindParamValue(htmlText_->Text(), name);
+    return value ? DecodeEntities(*value) : std::string();
 }
 
 void TLumetta::SetParamValue(const std::string& name, const std::string& value)
@@ -461,7 +461,7 @@ ParamHit TLumetta::ParamAt(int x, int y) const
     MarkupArgs args = HitLayoutArgs();
     args.HitX = x;
     args.HitY = y;
-    args.HitTestOnly = true;
+    args.Mode = MarkupMode::HitTest;
     MarkupResult result;
     const bool onAnchorText = DrawMarkup(canvas, GetDisplayText(), FrameMargins(ClientRect()), args, result);
     ParamHit hit{result.HitName, result.HitIndex, result.AnchorRect, onAnchorText};

@@ -9,16 +9,13 @@ namespace {
 
 constexpr std::size_t kMaxInput = 32 * 1024;
 
-enum class Mode { Draw, HitTest, Measure };
-
-void Run(const fuzz::MarkupCase& c, Mode mode)
+void Run(const fuzz::MarkupCase& c, MarkupMode mode)
 {
     const test::FakeImageList list(c.ListCount, c.ListSide, c.ListSide);
     MarkupArgs args = c.Args;
     args.Images = &list;
     args.Pictures = &fuzz::FuzzPictures();
-    args.HitTestOnly = mode == Mode::HitTest;
-    args.MeasureOnly = mode == Mode::Measure;
+    args.Mode = mode;
     FixedCanvas canvas;
     MarkupResult result;
     try {
@@ -26,7 +23,7 @@ void Run(const fuzz::MarkupCase& c, Mode mode)
     } catch (const ImageError&) {
         // A picture that is no image ends the call; that is its contract.
     }
-    for (const DrawOp& op : canvas.ops) // as lumetta-view --dump prints them
+    for (const DrawOp& op : canvas.Ops) // as lumetta-view --dump prints them
         Describe(op);
 }
 
@@ -38,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     fuzz::FuzzBytes in(data, size);
     const fuzz::MarkupCase c = fuzz::ReadMarkupCase(in);
-    for (Mode mode : {Mode::Draw, Mode::HitTest, Mode::Measure})
+    for (MarkupMode mode : {MarkupMode::Draw, MarkupMode::HitTest, MarkupMode::Measure})
         Run(c, mode);
     return 0;
 }

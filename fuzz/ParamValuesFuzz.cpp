@@ -59,9 +59,8 @@ std::map<std::string, NamedValue> Values(std::string_view markup, const std::vec
 {
     std::map<std::string, NamedValue> values;
     for (const std::string& name : names) {
-        std::string value;
-        if (FindParamValue(markup, name, value))
-            values.emplace(UpperCased(name), NamedValue{name, value});
+        if (const std::optional<std::string> value = FindParamValue(markup, name))
+            values.emplace(LowerCased(name), NamedValue{name, *value});
     }
     return values;
 }
@@ -125,27 +124,27 @@ void CheckOthersKept(const std::string& markup, const std::string& rewritten, co
 
 void CheckReplacement(const std::string& markup, const std::string& name, const std::string& newValue)
 {
-    std::string oldValue;
-    const bool found = FindParamValue(markup, name, oldValue);
+    const std::optional<std::string> oldValue = FindParamValue(markup, name);
     std::string rewritten = markup;
-    Require(ReplaceParamValue(rewritten, name, newValue) == found, "replacing answers otherwise than finding");
-    if (!found) {
+    Require(ReplaceParamValue(rewritten, name, newValue) == oldValue.has_value(),
+            "replacing answers otherwise than finding");
+    if (!oldValue) {
         Require(rewritten == markup, "a parameter not found is written");
         return;
     }
-    std::string written;
-    Require(FindParamValue(rewritten, name, written), "the parameter is lost");
+    const std::optional<std::string> written = FindParamValue(rewritten, name);
+    Require(written.has_value(), "the parameter is lost");
     if (rewritten != markup) {
-        Require(DecodeEntities(written) == newValue, "the value reads back otherwise than written");
-        Require(OnlyValueReplaced(markup, rewritten, oldValue, written), "text beside the value changed");
+        Require(DecodeEntities(*written) == newValue, "the value reads back otherwise than written");
+        Require(OnlyValueReplaced(markup, rewritten, *oldValue, *written), "text beside the value changed");
     } else {
         // Unchanged: either the value is not followed by its closing tag, so
         // no value is ever written, or it already read as the new one.
         std::string probe = markup;
         ReplaceParamValue(probe, name, newValue + "\x01");
-        Require(probe == markup || DecodeEntities(oldValue) == newValue, "a writable value is not written");
+        Require(probe == markup || DecodeEntities(*oldValue) == newValue, "a writable value is not written");
     }
-    CheckOthersKept(markup, rewritten, name, oldValue);
+    CheckOthersKept(markup, rewritten, name, *oldValue);
 }
 
 } // namespace

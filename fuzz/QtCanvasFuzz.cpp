@@ -72,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Run(c, &painter, c.Args);
     }
     MarkupArgs hitTest = c.Args;
-    hitTest.HitTestOnly = true;
+    hitTest.Mode = MarkupMode::HitTest;
     Run(c, nullptr, hitTest);
     MarkupArgs measure = c.Args;
-    measure.MeasureOnly = true;
+    measure.Mode = MarkupMode::Measure;
     Run(c, nullptr, measure);
     return 0;
 }

@@ -196,7 +196,7 @@ private:
     void Wrote(const std::string& name, const std::string& value)
     {
         if (control_ && Writable(control_->HTMLText().Text(), name))
-            expected_[UpperCased(name)] = {name, value};
+            expected_[LowerCased(name)] = {name, value};
     }
 
     // Mostly on the control, now and then beside it.
@@ -298,7 +298,7 @@ private:
         const bool writable = Writable(control_->HTMLText().Text(), name);
         control_->SetParamValue(name, value);
         if (writable)
-            expected_[UpperCased(name)] = {name, value};
+            expected_[LowerCased(name)] = {name, value};
     }
 
     void RequestHint()

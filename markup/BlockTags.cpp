@@ -3,17 +3,21 @@
 #include "Tags.h"
 #include "TextUtils.h"
 
+#include <cassert>
+
 namespace lumetta {
 
 namespace {
 
 constexpr int kListStep = 12;
 
-// Draws a rectangle outlined in the brush colour, leaving the pen as it was.
+// Draws a rectangle outlined in the brush colour and leaves the pen in that
+// colour, as a P bgcolor keeps it; BODY gives back the pen kept in
+// SavedPenColor.
 void FillWithBrush(LinePass& pass, const TRect& rect)
 {
-    Canvas& canvas = pass.canvas;
-    pass.state.SavedPenColor = canvas.penColor;
+    Canvas& canvas = pass.Canvas;
+    pass.State.Flow.SavedPenColor = canvas.penColor;
     canvas.penColor = canvas.brushColor;
     canvas.Rectangle(rect);
 }
@@ -27,13 +31,13 @@ void TileBackground(Canvas& canvas, const TRect& bounds, const Bitmap& picture)
 
 void PaintBodyPicture(std::string_view tag, LinePass& pass)
 {
-    const ImageSource* pictures = pass.state.Args.Pictures;
+    const ImageSource* pictures = pass.State.Args.Pictures;
     const std::string_view value = AttributeValue(tag, "background", 10);
     if (FindNoCase("file://", value) == 0 || !pictures)
         return;
     const std::string path(Piece(value, 8, static_cast<int>(value.size())));
     if (pictures->FileExists(path))
-        TileBackground(pass.canvas, pass.state.Bounds, *pictures->FilePicture(path, {}));
+        TileBackground(pass.Canvas, pass.State.Bounds, *pictures->FilePicture(path, {}));
 }
 
 } // namespace
@@ -42,31 +46,31 @@ void LineBreak(std::string_view, LinePass& pass)
 {
     pass.LineEnded = true;
     if (pass.FirstPass())
-        pass.state.Out.PlainText += '\r';
+        pass.State.Out.PlainText += '\r';
 }
 
 void OpenParagraph(std::string_view markup, LinePass& pass)
 {
     if (FindExact(">", markup) == 0)
         return;
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     const std::string_view tag = TagText(markup, 3);
     if (FindNoCase("align", tag) > 0) {
         const std::string_view align = AttributeValue(tag, "align", 5);
         // The last word found wins.
         if (FindNoCase("right", align) > 0)
-            st.LineAlign = laRight;
+            st.Line.LineAlign = laRight;
         if (FindNoCase("left", align) > 0)
-            st.LineAlign = laLeft;
+            st.Line.LineAlign = laLeft;
         if (FindNoCase("center", align) > 0)
-            st.LineAlign = laCenter;
+            st.Line.LineAlign = laCenter;
     }
     if (FindNoCase("bgcolor", tag) > 0) {
         const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 5));
         if (pass.Draws()) {
-            st.ParaFill = true;
-            st.SavedParaBrush = pass.canvas.brushColor;
-            pass.canvas.brushColor = colour.Found ? colour.Colour : clNone;
+            st.Flow.ParaFill = true;
+            st.Flow.SavedParaBrush = pass.Canvas.brushColor;
+            pass.Canvas.brushColor = colour.Found ? colour.Colour : clNone;
             FillWithBrush(pass, {st.Bounds.Left, pass.PassRect.Top, st.Bounds.Right, pass.PassRect.Bottom});
         }
     }
@@ -74,8 +78,8 @@ void OpenParagraph(std::string_view markup, LinePass& pass)
 
 void FillParagraphBand(LinePass& pass)
 {
-    const TRect& bounds = pass.state.Bounds;
-    FillWithBrush(pass, {bounds.Left, pass.PassRect.Top, bounds.Right, pass.PassRect.Top + pass.state.LineHeight});
+    const TRect& bounds = pass.State.Bounds;
+    FillWithBrush(pass, {bounds.Left, pass.PassRect.Top, bounds.Right, pass.PassRect.Top + pass.State.Line.LineHeight});
 }
 
 // The alignment stays in force after the paragraph.
@@ -83,8 +87,8 @@ void CloseParagraph(std::string_view, LinePass& pass)
 {
     pass.LineEnded = true;
     if (pass.Draws()) {
-        pass.canvas.brushColor = pass.state.SavedParaBrush;
-        pass.state.ParaFill = false;
+        pass.Canvas.brushColor = pass.State.Flow.SavedParaBrush;
+        pass.State.Flow.ParaFill = false;
     }
 }
 
@@ -93,31 +97,36 @@ void HorizontalRule(std::string_view, LinePass& pass)
     pass.LineEnded = true;
     if (!pass.Draws())
         return;
-    Canvas& canvas = pass.canvas;
-    pass.state.SavedPenColor = canvas.penColor;
+    Canvas& canvas = pass.Canvas;
+    pass.State.Flow.SavedPenColor = canvas.penColor;
     canvas.penColor = clBlack;
     const int y = pass.RunRect.Bottom + 1;
     canvas.Line(pass.PassRect.Left, y, pass.PassRect.Right, y);
-    canvas.penColor = pass.state.SavedPenColor;
+    canvas.penColor = pass.State.Flow.SavedPenColor;
 }
 
-void OpenList(std::string_view, LinePass& pass) { ++pass.state.ListLevel; }
-void CloseList(std::string_view, LinePass& pass) { --pass.state.ListLevel; }
+void OpenList(std::string_view, LinePass& pass) { ++pass.State.Flow.ListLevel; }
+// Dispatched only while a list is open.
+void CloseList(std::string_view, LinePass& pass)
+{
+    assert(pass.State.Flow.ListLevel > 0);
+    --pass.State.Flow.ListLevel;
+}
 
 void ListItem(std::string_view, LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
-    st.Pen = SatAdd(st.Pen, Saturated(std::int64_t{st.ListLevel} * kListStep));
+    MarkupRenderState& st = pass.State;
+    st.Line.Pen = SatAdd(st.Line.Pen, Saturated(std::int64_t{pass.State.Flow.ListLevel} * kListStep));
     if (pass.ItemSeen)
         pass.LineFull = true; // a second item starts the next line
     else
         pass.ItemSeen = true;
-    pass.RunRect.Left = SatAdd(pass.RunRect.Left, Saturated((std::int64_t{st.ListLevel} - 1) * kListStep));
+    pass.RunRect.Left = SatAdd(pass.RunRect.Left, Saturated((std::int64_t{pass.State.Flow.ListLevel} - 1) * kListStep));
     if (pass.Draws()) {
-        Canvas& canvas = pass.canvas;
+        Canvas& canvas = pass.Canvas;
         const std::string face = canvas.font.Face;
         canvas.font.Face = "Symbol";
-        canvas.DrawChar(st.ListLevel % 2 == 1 ? "\xB7" : "o", pass.RunRect);
+        canvas.DrawChar(pass.State.Flow.ListLevel % 2 == 1 ? "\xB7" : "o", pass.RunRect);
         canvas.font.Face = face;
     }
     pass.RunRect.Left = SatAdd(pass.RunRect.Left, kListStep);
@@ -127,24 +136,24 @@ void ListItem(std::string_view, LinePass& pass)
 // where the line's measuring pass did; both then place the runs alike.
 void Indent(std::string_view markup, LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     const ReadIntegerResult x = ReadInteger(AttributeValue(TagText(markup, 3), "x", 2));
-    bool indents = x.ErrorPos == 0 && st.Pen < x.Value;
+    bool indents = x.ErrorPos == 0 && st.Line.Pen < x.Value;
     if (pass.FirstPass())
-        st.IndentsTaken.push_back(indents);
+        st.Record.IndentsTaken.push_back(indents);
     else if (pass.Draws())
-        indents = pass.IndentIndex < st.IndentsTaken.size() && st.IndentsTaken[pass.IndentIndex++];
+        indents = pass.IndentIndex < st.Record.IndentsTaken.size() && st.Record.IndentsTaken[pass.IndentIndex++];
     if (indents) {
-        st.Pen = Saturated(x.Value);
-        pass.RunRect.Left = SatAdd(st.Bounds.Left, st.Pen);
+        st.Line.Pen = Saturated(x.Value);
+        pass.RunRect.Left = SatAdd(st.Bounds.Left, st.Line.Pen);
     }
 }
 
 // The picture is drawn before the colour: a BODY with both shows the colour.
 void Body(std::string_view markup, LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
-    Canvas& canvas = pass.canvas;
+    MarkupRenderState& st = pass.State;
+    Canvas& canvas = pass.Canvas;
     const std::string_view tag = TagText(markup, 6);
     if (FindNoCase("background", tag) > 0 && pass.Draws())
         PaintBodyPicture(tag, pass);
@@ -152,10 +161,10 @@ void Body(std::string_view markup, LinePass& pass)
         const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 7));
         if (colour.Found)
             canvas.brushColor = colour.Colour;
-        st.SavedFontBrush = canvas.brushColor;
-        st.FontBrushSaved = true;
+        st.Flow.SavedFontBrush = canvas.brushColor;
+        st.Flow.FontBrushSaved = true;
         FillWithBrush(pass, st.Bounds);
-        canvas.penColor = st.SavedPenColor;
+        canvas.penColor = st.Flow.SavedPenColor;
     }
 }
 

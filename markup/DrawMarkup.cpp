@@ -1,5 +1,6 @@
 #include "DrawMarkup.h"
 
+#include "LineLayout.h"
 #include "MarkupState.h"
 #include "WorkingMarkup.h"
 
@@ -24,108 +25,85 @@ private:
     const MarkupRenderState& state_;
 };
 
-// What a line's measuring pass changes and its second pass must start from
-// again, so that both passes see the line alike.
-struct LineStart {
-    bool ShadowOn;
-    bool HiddenOn;
+// What both passes of a line start from: the flow, and the brush, which the
+// canvas holds.
+struct LineSnapshot {
+    TextFlow Flow;
     TColor Brush;
-    TColor SavedAnchorBrush;
-    TColor SavedAnchorFontColor;
-    TColor SavedFontBrush;
-    bool FontBrushSaved;
-    TColor SavedParaBrush;
-    TColor SavedPenColor;
-    std::optional<Font> UnrotatedFont;
-
-    static LineStart Save(const MarkupRenderState& st, const Canvas& canvas)
-    {
-        return {st.ShadowOn,       st.HiddenOn,       canvas.brushColor, st.SavedAnchorBrush, st.SavedAnchorFontColor,
-                st.SavedFontBrush, st.FontBrushSaved, st.SavedParaBrush, st.SavedPenColor,    st.UnrotatedFont};
-    }
-
-    void Restore(MarkupRenderState& st, Canvas& canvas) const
-    {
-        st.SubOn = false;
-        st.SupOn = false;
-        st.ShadowOn = ShadowOn;
-        st.HiddenOn = HiddenOn;
-        canvas.brushColor = Brush;
-        st.SavedAnchorBrush = SavedAnchorBrush;
-        st.SavedAnchorFontColor = SavedAnchorFontColor;
-        st.SavedFontBrush = SavedFontBrush;
-        st.FontBrushSaved = FontBrushSaved;
-        st.SavedParaBrush = SavedParaBrush;
-        st.SavedPenColor = SavedPenColor;
-        st.UnrotatedFont = UnrotatedFont;
-    }
 };
 
-int LineAdvance(const MarkupRenderState& st) { return SatAdd(SatAdd(st.LineHeight, st.SubOffset), st.SupOffset); }
+// Measure mode has no second pass, and puts back only the anchor: there the
+// rest of the flow goes on from where the measuring pass left it, while each
+// line starts in the anchor the line before it started in.
+enum class Rewind { ForSecondPass, AnchorOnly };
+
+void RestoreSnapshot(const LineSnapshot& start, Rewind rewind, MarkupRenderState& st, Canvas& canvas)
+{
+    if (rewind == Rewind::AnchorOnly) {
+        st.Flow.InAnchor = start.Flow.InAnchor;
+        st.Flow.CurrentHref = start.Flow.CurrentHref;
+        return;
+    }
+    st.Flow = start.Flow;
+    canvas.brushColor = start.Brush;
+}
+
+int LineAdvance(const LineGeometry& line) { return SatAdd(SatAdd(line.LineHeight, line.SubOffset), line.SupOffset); }
 
 // A line wider than its rectangle sticks out on both sides when centred.
-TRect AlignedLineRect(const MarkupRenderState& st)
+TRect AlignedLineRect(const LineGeometry& line)
 {
-    TRect r = st.LineRect;
-    if (st.LineAlign == laRight)
-        r.Left = SatSub(st.LineRect.Right, st.Pen);
-    else if (st.LineAlign == laCenter) {
-        const int excess = SatSub(st.LineRect.Width(), st.Pen);
-        r.Left = SatAdd(st.LineRect.Left, excess >= 0 ? excess / 2 : -((-excess + 1) / 2));
+    TRect r = line.LineRect;
+    if (line.LineAlign == laRight)
+        r.Left = SatSub(line.LineRect.Right, line.Pen);
+    else if (line.LineAlign == laCenter) {
+        const int excess = SatSub(line.LineRect.Width(), line.Pen);
+        r.Left = SatAdd(line.LineRect.Left, excess >= 0 ? excess / 2 : -((-excess + 1) / 2));
     }
-    r.Bottom = SatAdd(r.Top, LineAdvance(st));
+    r.Bottom = SatAdd(r.Top, LineAdvance(line));
     return r;
 }
 
 // The hit-test pass lays the line out as wide as the measuring pass did,
 // only moved to its aligned place, so it tests every run the line holds.
-TRect HitTestRect(const MarkupRenderState& st)
+TRect HitTestRect(const LineGeometry& line)
 {
-    TRect r = st.DrawRect;
-    r.Right = SatAdd(r.Left, st.LineRect.Width());
+    TRect r = line.DrawRect;
+    r.Right = SatAdd(r.Left, line.LineRect.Width());
     return r;
 }
 
-void SecondPass(Canvas& canvas, const std::string& lineText, const LineStart& lineStart, MarkupRenderState& st)
+void StartLine(MarkupRenderState& st)
 {
-    const bool hitTest = st.Args.HitTestOnly;
-    canvas.font = st.DrawFont;
-    st.Out.AnchorCount = st.DrawAnchorCount;
-    st.ListLevel = st.DrawListLevel;
-    lineStart.Restore(st, canvas);
-    WorkingMarkup passText(lineText);
-    RenderMarkupLine(canvas, passText, hitTest ? HitTestRect(st) : st.DrawRect,
-                     hitTest ? PassRole::HitTest : PassRole::Draw, st);
-    st.DrawAnchorCount = st.Out.AnchorCount;
-    st.DrawListLevel = st.ListLevel;
-    if (st.LineHit)
-        st.Result = true;
-    st.DrawFont = canvas.font;
+    st.Line.SubOffset = 0;
+    st.Line.SupOffset = 0;
+    st.Line.BaselineOffset = 0;
+    st.Flow.SubOn = false;
+    st.Flow.SupOn = false;
+    st.Record.IndentsTaken.clear();
+}
+
+void SecondPass(Canvas& canvas, PassRole role, MarkupRenderState& st)
+{
+    WorkingMarkup passText(st.Record.LineText);
+    RenderMarkupLine(canvas, passText, role == PassRole::HitTest ? HitTestRect(st.Line) : st.Line.DrawRect, role, st);
+    if (st.Hits.LineHit)
+        st.Hits.Result = true;
 }
 
 void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
 {
-    canvas.font = st.MeasureFont;
-    const bool inAnchor = st.InAnchor;
-    const std::string href = st.CurrentHref;
-    st.SubOffset = 0;
-    st.SupOffset = 0;
-    st.BaselineOffset = 0;
-    st.SubOn = false;
-    st.SupOn = false;
-    st.IndentsTaken.clear();
-    const LineStart lineStart = LineStart::Save(st, canvas);
+    StartLine(st);
+    const LineSnapshot start{st.Flow, canvas.brushColor};
+    RenderMarkupLine(canvas, markup, st.Line.LineRect, PassRole::LineMeasure, st);
+    st.Line.DrawRect = AlignedLineRect(st.Line);
+    const std::optional<PassRole> second = PassesOf(st.Args.Mode).Second;
+    RestoreSnapshot(start, second ? Rewind::ForSecondPass : Rewind::AnchorOnly, st, canvas);
+    if (second)
+        SecondPass(canvas, *second, st);
 
-    RenderMarkupLine(canvas, markup, st.LineRect, PassRole::LineMeasure, st);
-    st.InAnchor = inAnchor;
-    st.CurrentHref = href;
-    st.MeasureFont = canvas.font;
-    st.DrawRect = AlignedLineRect(st);
-    if (!st.Args.MeasureOnly)
-        SecondPass(canvas, st.LineText, lineStart, st);
-
-    const int advance = LineAdvance(st);
-    st.LineRect.Top = SatAdd(st.LineRect.Top, advance);
+    const int advance = LineAdvance(st.Line);
+    st.Line.LineRect.Top = SatAdd(st.Line.LineRect.Top, advance);
     st.Out.TotalHeight = SatAdd(st.Out.TotalHeight, advance);
 }
 
@@ -136,14 +114,14 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
     bounds = Saturated(bounds);
     MarkupRenderState st(args, result, bounds);
     st.BaseFont = canvas.font;
-    st.MeasureFont = canvas.font;
-    st.DrawFont = canvas.font;
+    st.MeasureCarry.CanvasFont = canvas.font;
+    st.DrawCarry.CanvasFont = canvas.font;
     st.EntryBrushColor = canvas.brushColor;
-    st.SavedPenColor = canvas.penColor;
+    st.Flow.SavedPenColor = canvas.penColor;
     CanvasRestore restore(canvas, st);
     canvas.brushColor = clNone;
-    st.LineRect = bounds;
-    st.LineRect.Left = SatAdd(st.LineRect.Left, 1);
+    st.Line.LineRect = bounds;
+    st.Line.LineRect.Left = SatAdd(st.Line.LineRect.Left, 1);
     result.MaxWidth = 0;
     result.TotalHeight = 0;
     result.AnchorCount = 0;
@@ -156,12 +134,14 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
         OneLine(canvas, working, st);
         // A line is laid out while one as tall as the last would still end
         // inside the bounds; the first line always is.
-        if (!args.MeasureOnly && SatAdd(st.LineRect.Top, st.LineHeight) > st.LineRect.Bottom)
+        if (PassesOf(args.Mode).StopsAtBottom &&
+            SatAdd(st.Line.LineRect.Top, st.Line.LineHeight) > st.Line.LineRect.Bottom)
             break;
     }
     if (result.TotalHeight == 0)
         result.TotalHeight = canvas.TextHeight("gh");
-    return st.Result;
+    result.AnchorCount = st.Flow.AnchorCount;
+    return st.Hits.Result;
 }
 
 } // namespace lumetta

@@ -9,6 +9,13 @@
 
 namespace lumetta {
 
+// What a DrawMarkup call does with the lines it lays out.
+enum class MarkupMode {
+    Draw,    // draws the lines that fit in the bounds
+    HitTest, // draws nothing; true when (HitX, HitY) lies on anchor text
+    Measure, // draws nothing, and lays out all the markup whatever the bounds' height
+};
+
 // The arguments of one DrawMarkup call after the canvas, the markup and the
 // bounds. The defaults are those of a plain label.
 struct MarkupArgs {
@@ -18,8 +25,7 @@ struct MarkupArgs {
     int FocusIndex = -1; // 0-based anchor to frame with a focus rectangle
     int HoverIndex = -1; // 1-based anchor that gets hover styling when Hover
     int ShadowOffset = 2;
-    bool HitTestOnly = false; // the second pass measures instead of drawing
-    bool MeasureOnly = false; // no second pass and no stop at the bottom
+    MarkupMode Mode = MarkupMode::Draw;
     bool ScaleImages = false;
     bool NoColors = false;
     bool BlinkOn = false;
@@ -45,9 +51,9 @@ struct MarkupResult {
     TRect AnchorRect;
 };
 
-// Lays markup out line by line in bounds and draws it, measures it, or
-// hit-tests the point (HitX, HitY). True only in hit-test mode, when the point
-// lies on anchor text. Throws ImageError when a picture cannot be read.
+// Lays markup out line by line in bounds and, as args.Mode says, draws it,
+// hit-tests the point (HitX, HitY) or measures it. True only in hit-test mode,
+// when the point lies on anchor text. Throws ImageError when a picture cannot be read.
 bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const MarkupArgs& args, MarkupResult& result);
 
 } // namespace lumetta

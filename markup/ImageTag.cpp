@@ -51,65 +51,67 @@ bool TakeScheme(std::string_view& src, std::string_view scheme)
 
 // The run rectangle spans the scaled image, which the next run of the line
 // then stands on.
-void SpanScaledImage(LinePass& pass)
+void SpanScaledImage(LinePass& pass, TSize size)
 {
-    const MarkupRenderState& st = pass.state;
-    pass.RunRect.Right = SatAdd(pass.RunRect.Left, ScaledSize(st.ImageWidth, st.Args.Scale));
-    pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, ScaledSize(st.ImageHeight, st.Args.Scale));
-}
-
-void SetImageSize(MarkupRenderState& st, int width, int height)
-{
-    st.ImageWidth = width;
-    st.ImageHeight = height;
+    const double scale = pass.State.Args.Scale;
+    pass.RunRect.Right = SatAdd(pass.RunRect.Left, ScaledSize(size.cx, scale));
+    pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, ScaledSize(size.cy, scale));
 }
 
 // Every index below the count takes the list's size, but only one the list
 // holds is drawn: a negative index never reads outside it.
-void ListImage(LinePass& pass, std::string_view src)
+std::optional<TSize> ListImage(LinePass& pass, std::string_view src)
 {
-    MarkupRenderState& st = pass.state;
-    const ImageList* list = st.Args.Images;
+    const MarkupArgs& args = pass.State.Args;
+    const ImageList* list = args.Images;
     const int index = ParseIntOrZero(src);
     if (!list || index >= list->Count())
-        return;
-    SetImageSize(st, list->ImageWidth(), list->ImageHeight());
+        return std::nullopt;
+    const TSize size{list->ImageWidth(), list->ImageHeight()};
     if (!pass.Draws())
-        return;
-    if (!st.Args.ScaleImages) {
+        return size;
+    if (!args.ScaleImages) {
         if (index >= 0)
-            list->Draw(pass.canvas, index, pass.RunRect.Left, pass.RunRect.Top);
-        return;
+            list->Draw(pass.Canvas, index, pass.RunRect.Left, pass.RunRect.Top);
+        return size;
     }
-    SpanScaledImage(pass);
+    SpanScaledImage(pass, size);
     if (index >= 0)
-        StretchBitmapToRect(pass.canvas, pass.RunRect, list->Render(index));
+        StretchBitmapToRect(pass.Canvas, pass.RunRect, list->Render(index));
+    return size;
 }
 
-void SystemIconImage(LinePass& pass, std::string_view src, IconSize size)
+TSize SystemIconImage(LinePass& pass, std::string_view src, IconSize size)
 {
-    MarkupRenderState& st = pass.state;
-    const TSize icon = DrawSystemIcon(pass.canvas, st.Args.Pictures, pass.RunRect.Left, pass.RunRect.Top, st.Args.Scale,
-                                      st.Args.ScaleImages, pass.Draws(), size, src);
-    SetImageSize(st, icon.cx, icon.cy);
+    const MarkupArgs& args = pass.State.Args;
+    IconPlacement placement;
+    placement.X = pass.RunRect.Left;
+    placement.Y = pass.RunRect.Top;
+    placement.Scale = args.Scale;
+    placement.Fit = args.ScaleImages ? IconFit::Scaled : IconFit::OwnSize;
+    placement.Use = pass.Draws() ? IconUse::Draw : IconUse::SizeOnly;
+    return DrawSystemIcon(pass.Canvas, args.Pictures, size, src, placement);
 }
 
 // A resource always takes its own size.
-void ResourceImage(LinePass& pass, std::string_view name)
+std::optional<TSize> ResourceImage(LinePass& pass, std::string_view name)
 {
-    MarkupRenderState& st = pass.state;
-    if (!st.Args.Pictures)
-        return;
-    const std::optional<Bitmap> bitmap = st.Args.Pictures->LoadResource(std::string(name));
+    const MarkupArgs& args = pass.State.Args;
+    if (!args.Pictures)
+        return std::nullopt;
+    const std::optional<Bitmap> bitmap = args.Pictures->LoadResource(std::string(name));
     if (!bitmap)
-        return;
-    SetImageSize(st, bitmap->Width, bitmap->Height);
-    if (pass.Draws() && !st.Args.ScaleImages)
-        pass.canvas.DrawBitmap(pass.RunRect.Left, pass.RunRect.Top, *bitmap);
-    if (pass.Draws() && st.Args.ScaleImages) {
-        SpanScaledImage(pass);
-        StretchBitmapToRect(pass.canvas, pass.RunRect, *bitmap);
+        return std::nullopt;
+    const TSize size{bitmap->Width, bitmap->Height};
+    if (!pass.Draws())
+        return size;
+    if (args.ScaleImages) {
+        SpanScaledImage(pass, size);
+        StretchBitmapToRect(pass.Canvas, pass.RunRect, *bitmap);
+    } else {
+        pass.Canvas.DrawBitmap(pass.RunRect.Left, pass.RunRect.Top, *bitmap);
     }
+    return size;
 }
 
 struct LaidOutPicture {
@@ -134,65 +136,66 @@ LaidOutPicture ReadFilePicture(const MarkupArgs& args, const std::string& path, 
 }
 
 // A file takes the requested size when both width and height are given.
-void FileImage(LinePass& pass, std::string_view src, int width, int height)
+std::optional<TSize> FileImage(LinePass& pass, std::string_view src, int width, int height)
 {
-    MarkupRenderState& st = pass.state;
+    const MarkupArgs& args = pass.State.Args;
     const std::string path(src);
-    if (!st.Args.Pictures || !st.Args.Pictures->FileExists(path))
-        return;
+    if (!args.Pictures || !args.Pictures->FileExists(path))
+        return std::nullopt;
     const bool requested = width >= 1 && height >= 1;
     const LaidOutPicture picture =
-        ReadFilePicture(st.Args, path, requested ? std::optional<TSize>(TSize{width, height}) : std::nullopt);
-    SetImageSize(st, picture.Size.cx, picture.Size.cy);
+        ReadFilePicture(args, path, requested ? std::optional<TSize>(TSize{width, height}) : std::nullopt);
     if (!pass.Draws())
-        return;
+        return picture.Size;
     const TRect& run = pass.RunRect;
-    if (st.Args.ScaleImages) {
-        SpanScaledImage(pass);
-        StretchBitmapToRect(pass.canvas, pass.RunRect, *picture.Image);
+    if (args.ScaleImages) {
+        SpanScaledImage(pass, picture.Size);
+        StretchBitmapToRect(pass.Canvas, pass.RunRect, *picture.Image);
     } else if (requested) {
-        pass.canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)}, *picture.Image);
+        pass.Canvas.StretchBitmap({run.Left, run.Top, SatAdd(run.Left, width), SatAdd(run.Top, height)},
+                                  *picture.Image);
     } else {
-        pass.canvas.DrawBitmap(run.Left, run.Top, *picture.Image);
+        pass.Canvas.DrawBitmap(run.Left, run.Top, *picture.Image);
     }
+    return picture.Size;
 }
 
 // Hot over the rectangle the image is drawn in, from the line's top, with
 // the size it is drawn at.
-void HitTestImage(LinePass& pass)
+void HitTestImage(LinePass& pass, TSize size)
 {
-    MarkupRenderState& st = pass.state;
-    if (!st.InAnchor || !pass.TestsHits())
+    MarkupRenderState& st = pass.State;
+    if (!st.Flow.InAnchor || !pass.TestsHits())
         return;
-    const int left = SatAdd(pass.PassRect.Left, st.Pen);
+    const int left = SatAdd(pass.PassRect.Left, st.Line.Pen);
     const int top = pass.PassRect.Top;
     const int x = st.Args.HitX;
     const int y = st.Args.HitY;
-    if (left < x && x < SatAdd(left, st.ImageWidth) && top < y && y < SatAdd(top, st.ImageHeight)) {
-        st.LineHit = true;
-        st.Out.HitName = st.CurrentHref;
-        st.HitPending = true;
+    if (left < x && x < SatAdd(left, size.cx) && top < y && y < SatAdd(top, size.cy)) {
+        st.Hits.LineHit = true;
+        st.Out.HitName = st.Flow.CurrentHref;
+        st.Hits.HitPending = true;
     }
 }
 
 // An image that would fit on an empty line starts the next one; one at least
 // as wide as the line stays and is cut off at its edge.
-void FitImage(LinePass& pass)
+void FitImage(LinePass& pass, TSize size)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     const int lineWidth = pass.PassRect.Width();
-    if (SatAdd(st.Pen, st.ImageWidth) > lineWidth && lineWidth > st.ImageWidth) {
+    if (SatAdd(st.Line.Pen, size.cx) > lineWidth && lineWidth > size.cx) {
         pass.LineFull = true;
         return;
     }
-    st.Pen = SatAdd(st.Pen, st.ImageWidth);
-    pass.RunRect.Left = SatAdd(pass.RunRect.Left, st.ImageWidth);
+    st.Line.Pen = SatAdd(st.Line.Pen, size.cx);
+    pass.RunRect.Left = SatAdd(pass.RunRect.Left, size.cx);
     // A stretched image leaves the right edge at its own; the next run goes
     // from the image to the line's end again, or it would be clipped away.
     // Its bottom stays at the image's bottom.
     if (pass.Draws())
         pass.RunRect.Right = pass.PassRect.Right;
-    st.LineHeight = std::max(st.LineHeight, st.ImageHeight);
+    st.Line.LineHeight = std::max(st.Line.LineHeight, size.cy);
 }
 
 int HalvedDown(int n) { return n >= 0 ? n / 2 : -((1 - n) / 2); }
@@ -203,12 +206,35 @@ void AlignText(LinePass& pass, std::string_view tag)
 {
     if (FindNoCase("align", tag) == 0)
         return;
-    MarkupRenderState& st = pass.state;
-    const int room = st.LineHeight - pass.canvas.TextHeight("gh");
+    MarkupRenderState& st = pass.State;
+    const int room = st.Line.LineHeight - pass.Canvas.TextHeight("gh");
     if (FindNoCase("\"top", tag) > 0)
-        st.BaselineOffset = room;
+        st.Line.BaselineOffset = room;
     else if (FindNoCase("\"middle", tag) > 0)
-        st.BaselineOffset = HalvedDown(room);
+        st.Line.BaselineOffset = HalvedDown(room);
+}
+
+// The image's size as placed: that of the last scheme that found a picture,
+// 0 by 0 when none did.
+TSize PlaceImage(LinePass& pass, const ImageAttributes& a)
+{
+    TSize size;
+    const auto take = [&size](std::optional<TSize> found) {
+        if (found)
+            size = *found;
+    };
+    std::string_view src = a.Src;
+    if (TakeScheme(src, "idx:"))
+        take(ListImage(pass, src));
+    if (TakeScheme(src, "ssys:"))
+        take(SystemIconImage(pass, src, IconSize::Small));
+    if (TakeScheme(src, "lsys:"))
+        take(SystemIconImage(pass, src, IconSize::Large));
+    if (TakeScheme(src, "res://"))
+        take(ResourceImage(pass, src));
+    if (TakeScheme(src, "file://"))
+        take(FileImage(pass, src, a.Width, a.Height));
+    return size;
 }
 
 } // namespace
@@ -217,24 +243,13 @@ void AlignText(LinePass& pass, std::string_view tag)
 // before it left it.
 void Image(std::string_view markup, LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
+    const MarkupArgs& args = pass.State.Args;
     const ImageAttributes a = ReadAttributes(markup);
-    SetImageSize(st, 0, 0);
-    std::string_view src = a.Src;
-    if (TakeScheme(src, "idx:"))
-        ListImage(pass, src);
-    if (TakeScheme(src, "ssys:"))
-        SystemIconImage(pass, src, IconSize::Small);
-    if (TakeScheme(src, "lsys:"))
-        SystemIconImage(pass, src, IconSize::Large);
-    if (TakeScheme(src, "res://"))
-        ResourceImage(pass, src);
-    if (TakeScheme(src, "file://"))
-        FileImage(pass, src, a.Width, a.Height);
-    if (st.Args.ScaleImages)
-        SetImageSize(st, ScaledSize(st.ImageWidth, st.Args.Scale), ScaledSize(st.ImageHeight, st.Args.Scale));
-    HitTestImage(pass);
-    FitImage(pass);
+    TSize size = PlaceImage(pass, a);
+    if (args.ScaleImages)
+        size = {ScaledSize(size.cx, args.Scale), ScaledSize(size.cy, args.Scale)};
+    HitTestImage(pass, size);
+    FitImage(pass, size);
     AlignText(pass, a.Tag);
 }
 

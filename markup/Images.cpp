@@ -59,21 +59,24 @@ void StretchBitmapToRect(Canvas& canvas, const TRect& rect, const Bitmap& bitmap
         canvas.StretchBitmap(rect, OnWhite(bitmap));
 }
 
-TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, int x, int y, double scale, bool stretch, bool draw,
-                     IconSize size, std::string_view source)
+TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, IconSize size, std::string_view source,
+                     const IconPlacement& placement)
 {
     if (!icons)
         return {};
     const int index = IconIndex(*icons, source);
     const TSize iconSize = icons->SystemIconSize(size);
-    if (!draw)
+    if (placement.Use == IconUse::SizeOnly)
         return iconSize;
     const Bitmap icon = icons->SystemIcon(index, size);
     if (icon.Empty())
         return iconSize;
-    if (stretch)
-        StretchBitmapToRect(canvas, {x, y, x + ScaledSize(iconSize.cx, scale), y + ScaledSize(iconSize.cy, scale)},
-                            icon);
+    const int x = placement.X;
+    const int y = placement.Y;
+    if (placement.Fit == IconFit::Scaled)
+        StretchBitmapToRect(
+            canvas, {x, y, x + ScaledSize(iconSize.cx, placement.Scale), y + ScaledSize(iconSize.cy, placement.Scale)},
+            icon);
     else
         canvas.DrawBitmap(x, y, icon);
     return iconSize;

@@ -93,11 +93,22 @@ int ScaledSize(int size, double scale);
 // bitmap: opaque, and white where the bitmap is transparent.
 void StretchBitmapToRect(Canvas& canvas, const TRect& rect, const Bitmap& bitmap);
 
+enum class IconFit { OwnSize, Scaled }; // Scaled: stretched to its size times the scale
+enum class IconUse { Draw, SizeOnly };
+
+// Where and how DrawSystemIcon puts an icon: its top-left corner at (X, Y).
+struct IconPlacement {
+    int X = 0;
+    int Y = 0;
+    double Scale = 1.0;
+    IconFit Fit = IconFit::OwnSize;
+    IconUse Use = IconUse::Draw;
+};
+
 // Draws the system icon that source names (an index, or a path whose icon is
-// that of its type) with its top-left corner at (x, y), scaled when stretch;
-// with draw false only looks it up. Returns the unscaled icon size; without
-// a source, 0 by 0.
-TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, int x, int y, double scale, bool stretch, bool draw,
-                     IconSize size, std::string_view source);
+// that of its type) as placement says. Returns the unscaled icon size;
+// without a source, 0 by 0.
+TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, IconSize size, std::string_view source,
+                     const IconPlacement& placement);
 
 } // namespace lumetta

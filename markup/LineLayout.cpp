@@ -1,4 +1,5 @@
-#include "MarkupState.h"
+#include "LineLayout.h"
+
 #include "Tags.h"
 #include "TextUtils.h"
 
@@ -17,42 +18,43 @@ std::string_view CutRun(std::string_view markup)
 
 void StartPass(LinePass& pass, const TRect& rect)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
+    pass.Canvas.font = pass.Carry.CanvasFont;
     pass.PassRect = rect;
-    pass.PassRect.Bottom = SatSub(pass.PassRect.Bottom, st.SubOffset);
-    st.Pen = 0;
-    st.LineHeight = pass.canvas.TextHeight("gh");
-    st.LineHit = false;
+    pass.PassRect.Bottom = SatSub(pass.PassRect.Bottom, st.Line.SubOffset);
+    st.Line.Pen = 0;
+    st.Line.LineHeight = pass.Canvas.TextHeight("gh");
+    st.Hits.LineHit = false;
     pass.RunRect = pass.PassRect;
     if (pass.FirstPass())
-        st.LineText.clear();
-    if (st.ParaFill && pass.Draws())
+        st.Record.LineText.clear();
+    if (st.Flow.ParaFill && pass.Draws())
         FillParagraphBand(pass);
 }
 
 void GrowLineForRun(LinePass& pass, const std::string& text)
 {
-    MarkupRenderState& st = pass.state;
-    const int h = pass.canvas.TextHeight(text);
-    if (st.SubOn && st.SubOffset < h / 4)
-        st.SubOffset = h / 4;
-    if (st.SupOn && st.SupOffset < h / 4)
-        st.SupOffset = h / 4;
-    if (h > st.LineHeight)
-        st.LineHeight = h;
+    MarkupRenderState& st = pass.State;
+    const int h = pass.Canvas.TextHeight(text);
+    if (st.Flow.SubOn && st.Line.SubOffset < h / 4)
+        st.Line.SubOffset = h / 4;
+    if (st.Flow.SupOn && st.Line.SupOffset < h / 4)
+        st.Line.SupOffset = h / 4;
+    if (h > st.Line.LineHeight)
+        st.Line.LineHeight = h;
 }
 
 // Where the drawing pass puts the bottom of a run's cell: on the line's
 // bottom, lowered for subscript, raised for superscript and the baseline.
 int DrawnRunBottom(const LinePass& pass, int lineBottom)
 {
-    const MarkupRenderState& st = pass.state;
+    const MarkupRenderState& st = pass.State;
     int bottom = lineBottom;
-    if (st.SupOn)
-        bottom = SatSub(bottom, st.SupOffset);
-    if (st.SubOn)
-        bottom = SatAdd(bottom, st.SubOffset);
-    return SatSub(bottom, st.BaselineOffset);
+    if (st.Flow.SupOn)
+        bottom = SatSub(bottom, st.Line.SupOffset);
+    if (st.Flow.SubOn)
+        bottom = SatAdd(bottom, st.Line.SubOffset);
+    return SatSub(bottom, st.Line.BaselineOffset);
 }
 
 // The band in which a run is hot. At the line's aligned place it is the cell
@@ -60,43 +62,43 @@ int DrawnRunBottom(const LinePass& pass, int lineBottom)
 // the line's height yet, takes the run as measured from the line's top.
 std::pair<int, int> HotBand(LinePass& pass, const std::string& text)
 {
-    if (pass.role != PassRole::HitTest)
+    if (pass.Role != PassRole::HitTest)
         return {pass.RunRect.Top, pass.RunRect.Bottom};
     const int bottom = DrawnRunBottom(pass, pass.PassRect.Bottom);
-    return {std::max(pass.PassRect.Top, SatSub(bottom, pass.canvas.TextHeight(text))), bottom};
+    return {std::max(pass.PassRect.Top, SatSub(bottom, pass.Canvas.TextHeight(text))), bottom};
 }
 
 void MeasureRun(LinePass& pass, const std::string& text)
 {
-    MarkupRenderState& st = pass.state;
-    const TSize size = pass.canvas.MeasureRun(text);
+    MarkupRenderState& st = pass.State;
+    const TSize size = pass.Canvas.MeasureRun(text);
     pass.RunRect = pass.PassRect;
     pass.RunRect.Right = SatAdd(pass.RunRect.Left, size.cx);
     pass.RunRect.Bottom = SatAdd(pass.RunRect.Top, size.cy);
     const int w = size.cx;
-    st.Pen = SatAdd(st.Pen, w);
-    if (!st.InAnchor || !pass.TestsHits())
+    st.Line.Pen = SatAdd(st.Line.Pen, w);
+    if (!st.Flow.InAnchor || !pass.TestsHits())
         return;
     const int hitX = st.Args.HitX;
     const int hitY = st.Args.HitY;
-    const int runEnd = SatAdd(pass.PassRect.Left, st.Pen);
+    const int runEnd = SatAdd(pass.PassRect.Left, st.Line.Pen);
     if (SatSub(runEnd, w) > hitX || hitX > runEnd)
         return;
     const auto [top, bottom] = HotBand(pass, text);
     if (top < hitY && hitY < bottom) {
-        st.LineHit = true;
-        st.Out.HitName = st.CurrentHref;
-        st.HitPending = true;
+        st.Hits.LineHit = true;
+        st.Out.HitName = st.Flow.CurrentHref;
+        st.Hits.HitPending = true;
     }
 }
 
 void DrawRun(LinePass& pass, const std::string& text)
 {
-    MarkupRenderState& st = pass.state;
-    Canvas& canvas = pass.canvas;
+    MarkupRenderState& st = pass.State;
+    Canvas& canvas = pass.Canvas;
     TRect& run = pass.RunRect;
     run.Bottom = DrawnRunBottom(pass, run.Bottom);
-    if (st.ShadowOn) {
+    if (st.Flow.ShadowOn) {
         const TColor colour = canvas.font.Color;
         canvas.font.Color = st.Args.ShadowColor;
         canvas.DrawRun(text, Offset(run, st.Args.ShadowOffset, st.Args.ShadowOffset));
@@ -105,8 +107,8 @@ void DrawRun(LinePass& pass, const std::string& text)
     canvas.DrawRun(text, run);
     const TSize size = canvas.MeasureRun(text);
     run.Left = SatAdd(run.Left, size.cx); // the next run starts where this one ended
-    if (st.InAnchor && st.Out.AnchorCount - 1 == st.Args.FocusIndex)
-        st.Out.FocusName = st.CurrentHref;
+    if (st.Flow.InAnchor && pass.State.Flow.AnchorCount - 1 == st.Args.FocusIndex)
+        st.Out.FocusName = st.Flow.CurrentHref;
     run.Right = pass.PassRect.Right;
     run.Bottom = pass.PassRect.Bottom;
     run.Top = pass.PassRect.Top;
@@ -116,20 +118,20 @@ void DrawRun(LinePass& pass, const std::string& text)
 // it is at least as wide as the line; a rejected run starts the next line.
 bool FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     const int lineWidth = pass.PassRect.Width();
     const int runWidth = pass.RunRect.Width();
-    if (st.Pen < lineWidth || runWidth >= lineWidth) {
-        pass.TrailingSpace = run.back() == ' ' ? pass.canvas.TextWidth(" ") : 0;
+    if (st.Line.Pen < lineWidth || runWidth >= lineWidth) {
+        pass.TrailingSpace = run.back() == ' ' ? pass.Canvas.TextWidth(" ") : 0;
         if (pass.FirstPass()) {
-            st.LineText += run;
+            st.Record.LineText += run;
             st.Out.PlainText += text;
         }
         markup.Consume(run.size());
         return true;
     }
     pass.LineEnded = true;
-    st.Pen = SatSub(st.Pen, runWidth);
+    st.Line.Pen = SatSub(st.Line.Pen, runWidth);
     return false;
 }
 
@@ -140,28 +142,31 @@ struct LineGrowth {
     int SubOffset;
     int SupOffset;
 
-    static LineGrowth Of(const MarkupRenderState& st) { return {st.LineHeight, st.SubOffset, st.SupOffset}; }
+    static LineGrowth Of(const MarkupRenderState& st)
+    {
+        return {st.Line.LineHeight, st.Line.SubOffset, st.Line.SupOffset};
+    }
     void Restore(MarkupRenderState& st) const
     {
-        st.LineHeight = LineHeight;
-        st.SubOffset = SubOffset;
-        st.SupOffset = SupOffset;
+        st.Line.LineHeight = LineHeight;
+        st.Line.SubOffset = SubOffset;
+        st.Line.SupOffset = SupOffset;
     }
 };
 
 void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
 {
     const std::string text = DecodeEntities(run);
-    const LineGrowth before = LineGrowth::Of(pass.state);
+    const LineGrowth before = LineGrowth::Of(pass.State);
     GrowLineForRun(pass, text);
-    if (!pass.state.HiddenOn) {
+    if (!pass.State.Flow.HiddenOn) {
         if (pass.Measuring())
             MeasureRun(pass, text);
         else
             DrawRun(pass, text);
     }
     if (!FitRun(pass, markup, run, text))
-        before.Restore(pass.state);
+        before.Restore(pass.State);
 }
 
 // Runs the tag's handler, then consumes the tag up to its ">"; a tag without
@@ -181,25 +186,26 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
         return;
     }
     if (pass.FirstPass())
-        pass.state.LineText += rest.substr(0, end + 1);
+        pass.State.Record.LineText += rest.substr(0, end + 1);
     markup.Consume(end + 1);
 }
 
 void EndPass(LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
-    st.Pen = SatSub(st.Pen, pass.TrailingSpace);
-    if (st.Pen > st.Out.MaxWidth)
-        st.Out.MaxWidth = st.Pen;
+    MarkupRenderState& st = pass.State;
+    st.Line.Pen = SatSub(st.Line.Pen, pass.TrailingSpace);
+    if (st.Line.Pen > st.Out.MaxWidth)
+        st.Out.MaxWidth = st.Line.Pen;
     // A focused anchor that goes on to the next line is framed in parts.
-    if (pass.Draws() && st.InAnchor && st.Out.AnchorCount - 1 == st.Args.FocusIndex) {
-        st.FocusRect.Right = pass.RunRect.Left;
-        st.FocusRect.Bottom = pass.RunRect.Bottom;
-        st.FocusRect = Inflated(st.FocusRect, 1, 0);
-        pass.canvas.FocusRect(st.FocusRect);
-        st.FocusRect.Left = pass.PassRect.Left + 1;
-        st.FocusRect.Top = st.FocusRect.Bottom;
+    if (pass.Draws() && st.Flow.InAnchor && pass.State.Flow.AnchorCount - 1 == st.Args.FocusIndex) {
+        st.Hits.FocusRect.Right = pass.RunRect.Left;
+        st.Hits.FocusRect.Bottom = pass.RunRect.Bottom;
+        st.Hits.FocusRect = Inflated(st.Hits.FocusRect, 1, 0);
+        pass.Canvas.FocusRect(st.Hits.FocusRect);
+        st.Hits.FocusRect.Left = pass.PassRect.Left + 1;
+        st.Hits.FocusRect.Top = st.Hits.FocusRect.Bottom;
     }
+    pass.Carry.CanvasFont = pass.Canvas.font;
 }
 
 } // namespace

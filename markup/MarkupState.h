@@ -4,7 +4,6 @@
 #include "DrawMarkup.h"
 #include "Font.h"
 #include "Types.h"
-#include "WorkingMarkup.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,65 +14,81 @@ namespace lumetta {
 
 enum LineAlignment : std::uint8_t { laLeft = 0, laRight = 1, laCenter = 2 };
 
-// The state of one DrawMarkup call, shared by the driver, the line renderer
-// and the tag handlers.
-struct MarkupRenderState {
-    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds) {}
-
-    const MarkupArgs& Args;
-    MarkupResult& Out; // also holds AnchorCount, the measuring pass's anchor counter
-    const TRect Bounds;
-
-    // Fonts and colours
-    Font BaseFont;
-    Font MeasureFont;
-    Font DrawFont;
-    TColor EntryBrushColor = clNone;
+// What flows from one line of the text into the next: the spans open, the
+// colours they saved and the counters. Both passes of a line start from the
+// same flow: the driver copies it before the measuring pass and puts the copy
+// back before the second pass. The next line starts from the flow the line's
+// last pass left.
+struct TextFlow {
+    int AnchorCount = 0; // the anchors begun so far
+    int ListLevel = 0;
+    bool InAnchor = false;
+    std::string CurrentHref;
+    bool SubOn = false;
+    bool SupOn = false;
+    bool ShadowOn = false;
+    bool HiddenOn = false;
+    bool ParaFill = false; // a P bgcolor band is filled under each line
     TColor SavedAnchorBrush = clNone;
     TColor SavedAnchorFontColor = clNone;
     TColor SavedFontBrush = clNone;
     bool FontBrushSaved = false; // a FONT or BODY bgcolor since the last FONT closer
     TColor SavedParaBrush = clNone;
     TColor SavedPenColor = clBlack;
-    bool ParaFill = false;
     std::optional<Font> UnrotatedFont; // the one slot R saves the font in
+};
 
-    // Line geometry
+// What a pass carries from one line to its next: the measuring pass and the
+// second pass each keep their own. A FONT closer gives the drawing pass's font
+// back its colour but not the measuring pass's, so the two can differ.
+struct PassCarry {
+    Font CanvasFont; // the canvas font the pass left
+};
+
+// Where the current line stands and how far it has grown.
+struct LineGeometry {
     TRect LineRect;
-    TRect DrawRect;
+    TRect DrawRect; // the line at its aligned place, where the second pass lays it out
     LineAlignment LineAlign = laLeft;
     int Pen = 0;
     int LineHeight = 0;
     int SubOffset = 0;
     int SupOffset = 0;
     int BaselineOffset = 0;
+};
 
-    // Style and anchor flags
-    bool SubOn = false;
-    bool SupOn = false;
-    bool ShadowOn = false;
-    bool HiddenOn = false;
-    bool InAnchor = false;
-    std::string CurrentHref;
-    int ListLevel = 0;
-    int DrawListLevel = 0;
-    int DrawAnchorCount = 0;
+// What the measuring pass records of a line for the second pass.
+struct LineRecord {
+    std::string LineText;           // the markup it consumed
+    std::vector<bool> IndentsTaken; // which IND tags it applied, in order
+};
 
-    // Hit testing and results
+// The hit anchor and the focused anchor's frame, as far as they are found.
+struct AnchorHits {
     bool LineHit = false;
     bool HitPending = false;
     TRect HitRect;
     TRect FocusRect;
     bool Result = false;
+};
 
-    // The markup the measuring pass consumed for the current line.
-    std::string LineText;
-    // Which IND tags of the current line the measuring pass applied, in order.
-    std::vector<bool> IndentsTaken;
+// The state of one DrawMarkup call, shared by the driver, the line renderer
+// and the tag handlers.
+struct MarkupRenderState {
+    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds) {}
 
-    // The image being placed.
-    int ImageWidth = 0;
-    int ImageHeight = 0;
+    const MarkupArgs& Args;
+    MarkupResult& Out;
+    const TRect Bounds;
+    Font BaseFont;                   // the canvas font on entry
+    TColor EntryBrushColor = clNone; // the canvas brush on entry
+
+    TextFlow Flow;
+    PassCarry MeasureCarry;
+    PassCarry DrawCarry;
+    LineGeometry Line;
+    LineRecord Record;
+    AnchorHits Hits;
 };
 
 enum class PassRole {
@@ -82,13 +97,42 @@ enum class PassRole {
     Draw,        // second pass of drawing mode
 };
 
+// The passes of a line in each mode. The first pass measures the line to find
+// what fits, and records the markup it consumed for the second pass, which
+// places the line where its alignment puts it. Hits come from the one pass
+// that sees the line where it is drawn, or from the first where none does.
+//
+//   mode     first pass (records)   second pass            stops at the bottom
+//   Draw     measures, tests hits   draws                  yes
+//   HitTest  measures               measures, tests hits   yes
+//   Measure  measures, tests hits   none                   no
+struct ModePasses {
+    std::optional<PassRole> Second;
+    PassRole HitTester;
+    bool StopsAtBottom;
+};
+
+constexpr ModePasses PassesOf(MarkupMode mode)
+{
+    switch (mode) {
+    case MarkupMode::Draw: return {PassRole::Draw, PassRole::LineMeasure, true};
+    case MarkupMode::HitTest: return {PassRole::HitTest, PassRole::HitTest, true};
+    case MarkupMode::Measure: break;
+    }
+    return {std::nullopt, PassRole::LineMeasure, false};
+}
+
 // The values of one pass of RenderMarkupLine.
 struct LinePass {
-    LinePass(Canvas& c, MarkupRenderState& s, PassRole r) : canvas(c), state(s), role(r) {}
+    LinePass(lumetta::Canvas& c, MarkupRenderState& s, PassRole r)
+        : Canvas(c), State(s), Role(r), Carry(r == PassRole::LineMeasure ? s.MeasureCarry : s.DrawCarry)
+    {
+    }
 
-    Canvas& canvas;
-    MarkupRenderState& state;
-    const PassRole role;
+    lumetta::Canvas& Canvas;
+    MarkupRenderState& State;
+    const PassRole Role;
+    PassCarry& Carry;
     TRect PassRect;
     TRect RunRect;
     bool LineEnded = false;
@@ -97,18 +141,10 @@ struct LinePass {
     int TrailingSpace = 0;
     std::size_t IndentIndex = 0; // the next entry of IndentsTaken the drawing pass reads
 
-    bool Measuring() const { return role != PassRole::Draw; }
-    bool Draws() const { return role == PassRole::Draw; }
-    bool FirstPass() const { return role == PassRole::LineMeasure; }
-    // Hits come from the pass that places the line where it is seen: in
-    // hit-test mode that is the second pass, otherwise the measuring pass.
-    bool TestsHits() const
-    {
-        const bool hitTestMode = state.Args.HitTestOnly && !state.Args.MeasureOnly;
-        return role == PassRole::HitTest || (role == PassRole::LineMeasure && !hitTestMode);
-    }
+    bool Measuring() const { return Role != PassRole::Draw; }
+    bool Draws() const { return Role == PassRole::Draw; }
+    bool FirstPass() const { return Role == PassRole::LineMeasure; }
+    bool TestsHits() const { return Role == PassesOf(State.Args.Mode).HitTester; }
 };
-
-void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRole role, MarkupRenderState& state);
 
 } // namespace lumetta

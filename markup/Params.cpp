@@ -9,9 +9,9 @@ namespace lumetta {
 namespace {
 
 struct FoundParam {
-    std::size_t hrefPos = 0;    // 0-based offset of the href=" that matched
-    std::size_t valueStart = 0; // 0-based offset of the value
-    std::size_t valueLength = 0;
+    std::size_t HrefPos = 0;    // 0-based offset of the href=" that matched
+    std::size_t ValueStart = 0; // 0-based offset of the value
+    std::size_t ValueLength = 0;
 };
 
 std::optional<FoundParam> LocateParam(std::string_view markup, std::string_view name)
@@ -62,13 +62,12 @@ std::string EncodeParamValue(std::string_view value)
 
 } // namespace
 
-bool FindParamValue(std::string_view markup, std::string_view name, std::string& value)
+std::optional<std::string> FindParamValue(std::string_view markup, std::string_view name)
 {
     const auto found = LocateParam(markup, name);
     if (!found)
-        return false;
-    value.assign(markup.substr(found->valueStart, found->valueLength));
-    return true;
+        return std::nullopt;
+    return std::string(markup.substr(found->ValueStart, found->ValueLength));
 }
 
 bool ReplaceParamValue(std::string& markup, std::string_view name, std::string_view newValue)
@@ -76,10 +75,10 @@ bool ReplaceParamValue(std::string& markup, std::string_view name, std::string_v
     const auto found = LocateParam(markup, name);
     if (!found)
         return false;
-    const std::size_t valueEnd = found->valueStart + found->valueLength;
+    const std::size_t valueEnd = found->ValueStart + found->ValueLength;
     const std::string_view closer = std::string_view(markup).substr(valueEnd, 3);
     if (closer == "</A" || closer == "</a")
-        markup.replace(found->valueStart, found->valueLength, EncodeParamValue(newValue));
+        markup.replace(found->ValueStart, found->ValueLength, EncodeParamValue(newValue));
     return true;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumetta {
 
 // A parameter is an anchor <A href="name">value</A>: its name is the href
-// text, its value the text up to the next "<". Names ignore letter case.
-bool FindParamValue(std::string_view markup, std::string_view name, std::string& value);
+// text, its value the text up to the next "<". Names ignore letter case. The
+// value is as written, entities included; none when no such parameter is found.
+std::optional<std::string> FindParamValue(std::string_view markup, std::string_view name);
 
 // Rewrites the value of the named parameter in markup. True when the
 // parameter was found, whether or not the text changed: only a value written

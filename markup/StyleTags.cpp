@@ -6,10 +6,10 @@ namespace lumetta {
 
 Font& ChangeFont(LinePass& pass)
 {
-    Canvas& canvas = pass.canvas;
-    if (pass.state.UnrotatedFont) {
-        canvas.font.Orientation = pass.state.UnrotatedFont->Orientation;
-        pass.state.UnrotatedFont.reset();
+    Canvas& canvas = pass.Canvas;
+    if (pass.State.Flow.UnrotatedFont) {
+        canvas.font.Orientation = pass.State.Flow.UnrotatedFont->Orientation;
+        pass.State.Flow.UnrotatedFont.reset();
     }
     return canvas.font;
 }
@@ -24,61 +24,61 @@ void AddStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsStr
 void RemoveStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsStrikeOut); }
 
 // SUB and SUP keep the font size: the run is only drawn lower or higher.
-void OpenSubscript(std::string_view, LinePass& pass) { pass.state.SubOn = true; }
-void OpenSuperscript(std::string_view, LinePass& pass) { pass.state.SupOn = true; }
+void OpenSubscript(std::string_view, LinePass& pass) { pass.State.Flow.SubOn = true; }
+void OpenSuperscript(std::string_view, LinePass& pass) { pass.State.Flow.SupOn = true; }
 
 // Either closer ends both.
 void CloseSubSuperscript(std::string_view, LinePass& pass)
 {
-    pass.state.SubOn = false;
-    pass.state.SupOn = false;
+    pass.State.Flow.SubOn = false;
+    pass.State.Flow.SupOn = false;
 }
 
-void OpenShadow(std::string_view, LinePass& pass) { pass.state.ShadowOn = true; }
-void CloseShadow(std::string_view, LinePass& pass) { pass.state.ShadowOn = false; }
-void OpenHidden(std::string_view, LinePass& pass) { pass.state.HiddenOn = true; }
-void CloseHidden(std::string_view, LinePass& pass) { pass.state.HiddenOn = false; }
+void OpenShadow(std::string_view, LinePass& pass) { pass.State.Flow.ShadowOn = true; }
+void CloseShadow(std::string_view, LinePass& pass) { pass.State.Flow.ShadowOn = false; }
+void OpenHidden(std::string_view, LinePass& pass) { pass.State.Flow.HiddenOn = true; }
+void CloseHidden(std::string_view, LinePass& pass) { pass.State.Flow.HiddenOn = false; }
 
 // Blinking text is drawn in the background colour the canvas had on entry
 // while the blink is in its off phase.
 void OpenBlink(std::string_view, LinePass& pass)
 {
-    if (!pass.state.Args.BlinkOn)
-        ChangeFont(pass).Color = pass.state.EntryBrushColor;
+    if (!pass.State.Args.BlinkOn)
+        ChangeFont(pass).Color = pass.State.EntryBrushColor;
 }
 
-void CloseBlink(std::string_view, LinePass& pass) { ChangeFont(pass).Color = pass.state.BaseFont.Color; }
+void CloseBlink(std::string_view, LinePass& pass) { ChangeFont(pass).Color = pass.State.BaseFont.Color; }
 
 void SelectRotatedFont(Canvas& canvas, int angle, MarkupRenderState& state)
 {
     // One slot deep: a second R first goes back to the unrotated font.
     RestoreRotatedFont(canvas, state);
-    state.UnrotatedFont = canvas.font;
+    state.Flow.UnrotatedFont = canvas.font;
     canvas.font.Orientation = angle % 360 * 10;
 }
 
 void RestoreRotatedFont(Canvas& canvas, MarkupRenderState& state)
 {
-    if (!state.UnrotatedFont)
+    if (!state.Flow.UnrotatedFont)
         return;
-    canvas.font = *state.UnrotatedFont;
-    state.UnrotatedFont.reset();
+    canvas.font = *state.Flow.UnrotatedFont;
+    state.Flow.UnrotatedFont.reset();
 }
 
 void OpenRotation(std::string_view markup, LinePass& pass)
 {
     const int angle = ParseIntOrZero(AttributeValue(TagText(markup, 3), "a", 2));
-    SelectRotatedFont(pass.canvas, angle, pass.state);
+    SelectRotatedFont(pass.Canvas, angle, pass.State);
 }
 
-void CloseRotation(std::string_view, LinePass& pass) { RestoreRotatedFont(pass.canvas, pass.state); }
+void CloseRotation(std::string_view, LinePass& pass) { RestoreRotatedFont(pass.Canvas, pass.State); }
 
 void OpenFont(std::string_view markup, LinePass& pass)
 {
     if (FindExact(">", markup) == 0)
         return;
-    MarkupRenderState& st = pass.state;
-    Canvas& canvas = pass.canvas;
+    MarkupRenderState& st = pass.State;
+    Canvas& canvas = pass.Canvas;
     const std::string_view tag = TagText(markup, 5);
     Font& font = ChangeFont(pass);
     if (FindNoCase("face", tag) > 0)
@@ -90,8 +90,8 @@ void OpenFont(std::string_view markup, LinePass& pass)
             font.Color = colour.Colour;
     }
     if (FindNoCase("bgcolor", tag) > 0 && pass.Draws() && !st.Args.NoColors) {
-        st.SavedFontBrush = canvas.brushColor;
-        st.FontBrushSaved = true;
+        st.Flow.SavedFontBrush = canvas.brushColor;
+        st.Flow.FontBrushSaved = true;
         const ColorValue colour = ColorFromValue(AttributeValue(tag, "bgcolor", 4));
         if (colour.Found)
             canvas.brushColor = colour.Colour;
@@ -105,16 +105,16 @@ void OpenFont(std::string_view markup, LinePass& pass)
 // paragraph's background as it is.
 void CloseFont(std::string_view, LinePass& pass)
 {
-    MarkupRenderState& st = pass.state;
+    MarkupRenderState& st = pass.State;
     Font& font = ChangeFont(pass);
     font.Face = st.BaseFont.Face;
     font.Size = st.BaseFont.Size;
     font.PixelHeight = st.BaseFont.PixelHeight;
     if (pass.Draws() && !st.Args.NoColors) {
         font.Color = st.BaseFont.Color;
-        if (st.FontBrushSaved)
-            pass.canvas.brushColor = st.SavedFontBrush;
-        st.FontBrushSaved = false;
+        if (st.Flow.FontBrushSaved)
+            pass.Canvas.brushColor = st.Flow.SavedFontBrush;
+        st.Flow.FontBrushSaved = false;
     }
 }
 

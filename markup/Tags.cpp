@@ -63,7 +63,7 @@ TagHandler CloseS(std::string_view m)
 // The list depth is state, so this choice is made by the handler itself.
 void CloseUnderlineOrList(std::string_view m, LinePass& pass)
 {
-    if (StartsWithNoCase(m, "</UL>") && pass.state.ListLevel > 0)
+    if (StartsWithNoCase(m, "</UL>") && pass.State.Flow.ListLevel > 0)
         CloseList(m, pass);
     else
         RemoveUnderline(m, pass);
@@ -74,11 +74,11 @@ using Selector = TagHandler (*)(std::string_view markup);
 template <TagHandler handler> TagHandler Always(std::string_view) { return handler; }
 
 struct LetterTable {
-    std::array<Selector, 26> byLetter{};
+    std::array<Selector, 26> ByLetter{};
     Selector operator[](char letter) const
     {
         const char c = FoldCase(letter);
-        return (c >= 'A' && c <= 'Z') ? byLetter[static_cast<std::size_t>(c - 'A')] : nullptr;
+        return (c >= 'A' && c <= 'Z') ? ByLetter[static_cast<std::size_t>(c - 'A')] : nullptr;
     }
 };
 
@@ -87,32 +87,32 @@ constexpr std::size_t L(char c) { return static_cast<std::size_t>(c - 'A'); }
 // Opening tags, keyed by their second character.
 const LetterTable kOpening = [] {
     LetterTable t;
-    t.byLetter[L('A')] = Always<OpenAnchor>;
-    t.byLetter[L('B')] = OpenB;
-    t.byLetter[L('F')] = Always<OpenFont>;
-    t.byLetter[L('H')] = Always<HorizontalRule>;
-    t.byLetter[L('I')] = OpenI;
-    t.byLetter[L('L')] = Always<ListItem>;
-    t.byLetter[L('P')] = Always<OpenParagraph>;
-    t.byLetter[L('R')] = Always<OpenRotation>;
-    t.byLetter[L('S')] = OpenS;
-    t.byLetter[L('U')] = OpenU;
-    t.byLetter[L('Z')] = Always<OpenHidden>;
+    t.ByLetter[L('A')] = Always<OpenAnchor>;
+    t.ByLetter[L('B')] = OpenB;
+    t.ByLetter[L('F')] = Always<OpenFont>;
+    t.ByLetter[L('H')] = Always<HorizontalRule>;
+    t.ByLetter[L('I')] = OpenI;
+    t.ByLetter[L('L')] = Always<ListItem>;
+    t.ByLetter[L('P')] = Always<OpenParagraph>;
+    t.ByLetter[L('R')] = Always<OpenRotation>;
+    t.ByLetter[L('S')] = OpenS;
+    t.ByLetter[L('U')] = OpenU;
+    t.ByLetter[L('Z')] = Always<OpenHidden>;
     return t;
 }();
 
 // Closing tags, keyed by their third character.
 const LetterTable kClosing = [] {
     LetterTable t;
-    t.byLetter[L('A')] = Always<CloseAnchor>;
-    t.byLetter[L('B')] = CloseB;
-    t.byLetter[L('F')] = Always<CloseFont>;
-    t.byLetter[L('I')] = Always<RemoveItalic>;
-    t.byLetter[L('P')] = Always<CloseParagraph>;
-    t.byLetter[L('R')] = Always<CloseRotation>;
-    t.byLetter[L('S')] = CloseS;
-    t.byLetter[L('U')] = Always<CloseUnderlineOrList>;
-    t.byLetter[L('Z')] = Always<CloseHidden>;
+    t.ByLetter[L('A')] = Always<CloseAnchor>;
+    t.ByLetter[L('B')] = CloseB;
+    t.ByLetter[L('F')] = Always<CloseFont>;
+    t.ByLetter[L('I')] = Always<RemoveItalic>;
+    t.ByLetter[L('P')] = Always<CloseParagraph>;
+    t.ByLetter[L('R')] = Always<CloseRotation>;
+    t.ByLetter[L('S')] = CloseS;
+    t.ByLetter[L('U')] = Always<CloseUnderlineOrList>;
+    t.ByLetter[L('Z')] = Always<CloseHidden>;
     return t;
 }();
 

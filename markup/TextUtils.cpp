@@ -10,13 +10,6 @@ namespace lumetta {
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-std::string UpperCased(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), FoldCase);
-    return out;
-}
-
 std::string LowerCased(std::string_view text)
 {
     std::string out(text);

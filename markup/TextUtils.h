@@ -11,7 +11,6 @@
 namespace lumetta {
 
 char FoldCase(char c);
-std::string UpperCased(std::string_view text);
 std::string LowerCased(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

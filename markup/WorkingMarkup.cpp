@@ -1,6 +1,7 @@
 #include "WorkingMarkup.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace lumetta {
@@ -29,6 +30,7 @@ void WorkingMarkup::UnwrapHashTags()
 // byte stay valid.
 void WorkingMarkup::EraseAt(std::size_t index)
 {
+    assert(front_ <= index && index < buffer_.size()); // never in what is consumed
     std::memmove(&buffer_[front_ + 1], &buffer_[front_], index - front_);
     ++front_;
     if (hashSearchFrom_ < index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cassert>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,12 @@ public:
     std::string_view Rest() const { return std::string_view(buffer_).substr(front_); }
     bool Empty() const { return front_ >= buffer_.size(); }
     bool StartsWith(char c) const { return !Empty() && buffer_[front_] == c; }
-    void Consume(std::size_t count) { front_ = std::min(buffer_.size(), front_ + count); }
+    // Callers consume only what Rest() showed them.
+    void Consume(std::size_t count)
+    {
+        assert(count <= buffer_.size() - front_);
+        front_ = std::min(buffer_.size(), front_ + count);
+    }
     void Clear() { front_ = buffer_.size(); }
 
     // Turns the first "<#" of the rest into "#" and removes the first ">"

@@ -45,12 +45,12 @@ std::string ReadInput(const std::string& path)
 
 int PrintValue(const std::vector<std::string>& lines, const std::string& name)
 {
-    std::string value;
-    if (!FindParamValue(JoinLinesCrLf(lines), name, value)) {
+    const std::optional<std::string> value = FindParamValue(JoinLinesCrLf(lines), name);
+    if (!value) {
         std::cerr << "lumetta-view: no parameter " << name << '\n';
         return 1;
     }
-    std::cout << DecodeEntities(value) << '\n'; // as the control hands it to its owner
+    std::cout << DecodeEntities(*value) << '\n'; // as the control hands it to its owner
     return 0;
 }
 
@@ -137,7 +137,7 @@ void PrintHit(const std::string& markup, const ViewSetup& setup, std::pair<int, 
 {
     auto canvas = MakeRecorder(setup);
     MarkupArgs args = setup.args;
-    args.HitTestOnly = true;
+    args.Mode = MarkupMode::HitTest;
     args.HitX = point.first;
     args.HitY = point.second;
     MarkupResult out;
@@ -156,7 +156,7 @@ void PrintDump(const std::string& markup, const ViewSetup& setup)
               << ", \"anchor_count\": " << out.AnchorCount << ", \"plain_text\": " << JsonString(out.PlainText)
               << ", \"ops\": [";
     const char* separator = "\n  ";
-    for (const DrawOp& op : canvas->ops) {
+    for (const DrawOp& op : canvas->Ops) {
         std::cout << separator << OpJson(op);
         separator = ",\n  ";
     }
@@ -217,7 +217,7 @@ void WritePng(const std::string& markup, const ViewSetup& setup)
         canvas.font = setup.font;
         canvas.brushColor = clWhite;
         if (setup.options.metrics == Metrics::Fixed)
-            Replay(recorder->ops, canvas);
+            Replay(recorder->Ops, canvas);
         else
             DrawMarkup(canvas, markup, setup.bounds, setup.args, out);
     }

@@ -103,7 +103,7 @@ TRect EngineAnchorRect(const lumetta::Font& font, std::string_view markup, TRect
     MarkupArgs args;
     args.HitX = at.x();
     args.HitY = at.y();
-    args.HitTestOnly = true;
+    args.Mode = MarkupMode::HitTest;
     MarkupResult result;
     DrawMarkup(canvas, markup, bounds, args, result);
     return result.AnchorRect;
@@ -373,7 +373,7 @@ void LumettaTest::AutoSizing()
     measuring.font = control.Font();
     MarkupResult measure;
     MarkupArgs args;
-    args.MeasureOnly = true;
+    args.Mode = MarkupMode::Measure;
     DrawMarkup(measuring, "<B>Todo list :</B> with <A href=\"p\">one</A> parameter", {0, 0, 1000, 1000}, args, measure);
     const auto expect = [&](QSize rule) {
         const auto side = [](int ruleValue, int before, int measured) {

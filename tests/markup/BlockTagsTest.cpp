@@ -1,5 +1,5 @@
 #include "LayoutFixture.h"
-#include "TestImages.h"
+#include "FakeImages.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(BlockTags, BodyColourPaintsOverEarlierLinesAndStaysAsTheBrush)
 
 TEST(BlockTags, BodyPictureIsOneTiledFillOfTheBoundsBeforeTheColour)
 {
-    MemoryImages images;
+    FakeImageSource images;
     images.files["/pics/tile.bmp"] = SolidBitmap(10, 10);
     images.files["/pics/empty.bmp"] = SolidBitmap(0, 10);
     MarkupArgs args;
@@ -133,7 +133,7 @@ TEST(BlockTags, BodyPictureIsOneTiledFillOfTheBoundsBeforeTheColour)
 
 TEST(BlockTags, UnreadableBodyPictureLeavesDrawMarkupAndRestoresTheCanvas)
 {
-    MemoryImages images;
+    FakeImageSource images;
     images.unreadable.insert("/pics/bad.bmp");
     MarkupArgs args;
     args.Pictures = &images;

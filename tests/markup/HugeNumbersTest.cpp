@@ -26,11 +26,12 @@ void ExpectCoordinatesWithin(const Layout& l, const std::string& what)
     EXPECT_TRUE(Within(l.out.AnchorRect)) << what;
 }
 
-MarkupArgs Mode(int mode)
+constexpr MarkupMode kModes[] = {MarkupMode::Draw, MarkupMode::HitTest, MarkupMode::Measure};
+
+MarkupArgs FarHitIn(MarkupMode mode)
 {
     MarkupArgs args = HitAt(INT_MAX, INT_MIN);
-    args.HitTestOnly = mode == 1;
-    args.MeasureOnly = mode == 2;
+    args.Mode = mode;
     return args;
 }
 
@@ -52,8 +53,8 @@ TEST(HugeNumbers, MarkupNumbersSaturate)
         "<UL><UL><UL><LI>x<HR><P align=\"center\">y</P><P align=\"right\">z",
     };
     for (const char* markup : markups)
-        for (int mode = 0; mode < 3; ++mode) {
-            MarkupArgs args = Mode(mode);
+        for (MarkupMode mode : kModes) {
+            MarkupArgs args = FarHitIn(mode);
             args.ShadowOffset = INT_MAX;
             args.FocusIndex = 0;
             ExpectCoordinatesWithin(RunLayout(markup, kWide, args), markup);
@@ -69,7 +70,7 @@ TEST(HugeNumbers, RotationIsTakenModuloAFullTurn)
 
 TEST(HugeNumbers, FontSizeIsClampedWhereItBecomesPixels)
 {
-    const Layout l = RunLayout("<FONT size=\"2000000000\">x", {0, 0, 100000, 100000}, Mode(2));
+    const Layout l = RunLayout("<FONT size=\"2000000000\">x", {0, 0, 100000, 100000}, FarHitIn(MarkupMode::Measure));
     EXPECT_EQ(l.out.TotalHeight, 16384 * 3 / 2 + 1);
     EXPECT_EQ(l.out.MaxWidth, 16384 * 2 / 3);
 }
@@ -80,13 +81,13 @@ TEST(HugeNumbers, ExtremeBoundsAndManyHugeLines)
                             {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
                             {INT_MAX, INT_MAX, INT_MIN, INT_MIN}};
     for (const TRect& b : bounds)
-        for (int mode = 0; mode < 3; ++mode)
-            ExpectCoordinatesWithin(RunLayout("a <A href=\"x\">b</A><BR>c<P align=\"center\">d", b, Mode(mode)),
+        for (MarkupMode mode : kModes)
+            ExpectCoordinatesWithin(RunLayout("a <A href=\"x\">b</A><BR>c<P align=\"center\">d", b, FarHitIn(mode)),
                                     "bounds");
 
     std::string tall = "<FONT size=\"16384\">";
     for (int i = 0; i < 50000; ++i) // 50,000 cells of 24,577 pixels pass 2^30
         tall += "x<BR>";
-    const Layout l = RunLayout(tall, kWide, Mode(2));
+    const Layout l = RunLayout(tall, kWide, FarHitIn(MarkupMode::Measure));
     EXPECT_EQ(l.out.TotalHeight, kLimit);
 }

@@ -40,7 +40,7 @@ struct Images {
         l.canvas.brushColor = clWhite;
         l.canvas.font.Size = fontSize;
         l.result = DrawMarkup(l.canvas, markup, bounds, args, l.out);
-        l.ops = l.canvas.ops;
+        l.ops = l.canvas.Ops;
         return l;
     }
 };
@@ -389,16 +389,18 @@ TEST(ImageDrawing, StretchedCopiesAreOpaqueOverWhite)
     EXPECT_EQ(canvas.stretched[0].Pixels, (std::vector<std::uint32_t>{0xFF102030u, 0xFF7F7F7Fu, 0xFFFFFFFFu}));
 
     FakeImageSource icons; // its icons are transparent
-    const TSize size = DrawSystemIcon(canvas, &icons, 5, 6, 2.0, true, true, IconSize::Small, "1");
+    const TSize size =
+        DrawSystemIcon(canvas, &icons, IconSize::Small, "1", {5, 6, 2.0, IconFit::Scaled, IconUse::Draw});
     EXPECT_EQ(size, (TSize{16, 16}));
     ASSERT_EQ(canvas.stretched.size(), 2u);
     EXPECT_EQ(canvas.stretched[1].Pixels, std::vector<std::uint32_t>(256, 0xFFFFFFFFu));
-    EXPECT_EQ(Describe(canvas.ops.back()), "stretch (5,6,37,38)");
+    EXPECT_EQ(Describe(canvas.Ops.back()), "stretch (5,6,37,38)");
 
     // Looking an icon up draws nothing.
-    canvas.ops.clear();
-    EXPECT_EQ(DrawSystemIcon(canvas, &icons, 0, 0, 1.0, false, false, IconSize::Large, "docs"), (TSize{32, 32}));
-    EXPECT_TRUE(canvas.ops.empty());
+    canvas.Ops.clear();
+    EXPECT_EQ(DrawSystemIcon(canvas, &icons, IconSize::Large, "docs", {0, 0, 1.0, IconFit::OwnSize, IconUse::SizeOnly}),
+              (TSize{32, 32}));
+    EXPECT_TRUE(canvas.Ops.empty());
 }
 
 } // namespace

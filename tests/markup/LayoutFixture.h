@@ -33,14 +33,14 @@ inline Layout RunLayout(std::string_view markup, TRect bounds, const MarkupArgs&
     Layout l;
     l.canvas.brushColor = clWhite;
     l.result = DrawMarkup(l.canvas, markup, bounds, args, l.out);
-    l.ops = l.canvas.ops;
+    l.ops = l.canvas.Ops;
     return l;
 }
 
 inline MarkupArgs HitAt(int x, int y)
 {
     MarkupArgs args;
-    args.HitTestOnly = true;
+    args.Mode = MarkupMode::HitTest;
     args.HitX = x;
     args.HitY = y;
     return args;

@@ -49,7 +49,7 @@ TEST_P(WrapTest, LinesBreakByWidth)
 {
     const WrapCase& c = GetParam();
     MarkupArgs args;
-    args.MeasureOnly = true;
+    args.Mode = MarkupMode::Measure;
     const Layout l = RunLayout(c.markup, {0, 0, c.right, 100}, args);
     // Each laid-out line is one draw of the measuring pass; recover them by
     // drawing the text line by line.
@@ -234,7 +234,7 @@ TEST(Layout, StopsBelowTheBoundsUnlessMeasuring)
     const Layout tiny = RunLayout(markup, {0, 0, 200, 5});
     EXPECT_EQ(tiny.Lines().size(), 1u); // the first line is always laid out
     MarkupArgs measure;
-    measure.MeasureOnly = true;
+    measure.Mode = MarkupMode::Measure;
     const Layout measured = RunLayout(markup, {0, 0, 200, 5}, measure);
     EXPECT_TRUE(measured.ops.empty());
     EXPECT_EQ(measured.out.TotalHeight, 42);
@@ -247,7 +247,7 @@ TEST(Layout, FontStateCarriesAcrossLinesAndIsRestoredAtExit)
     l.canvas.font.Face = "Serif";
     l.canvas.brushColor = clAqua;
     DrawMarkup(l.canvas, "<B>a<BR>b<FONT size=\"20\">", kWide, {}, l.out);
-    EXPECT_EQ(l.canvas.ops.at(1).TextFont.Style, fsBold);
+    EXPECT_EQ(l.canvas.Ops.at(1).TextFont.Style, fsBold);
     EXPECT_EQ(l.canvas.font, Font{"Serif"});
     EXPECT_EQ(l.canvas.brushColor, clAqua);
 }
@@ -330,7 +330,7 @@ TEST(Layout, RunPushedToTheNextLineDoesNotGrowTheLine)
         EXPECT_EQ(drawn.Lines(), c.ops) << c.markup;
         EXPECT_EQ(drawn.out.TotalHeight, c.totalHeight) << c.markup;
         MarkupArgs measure;
-        measure.MeasureOnly = true;
+        measure.Mode = MarkupMode::Measure;
         EXPECT_EQ(RunLayout(c.markup, bounds, measure).out.TotalHeight, c.totalHeight) << c.markup;
     }
 }

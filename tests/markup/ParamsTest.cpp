@@ -9,14 +9,6 @@ using namespace lumetta;
 
 namespace {
 
-std::optional<std::string> Find(std::string_view markup, std::string_view name)
-{
-    std::string value = "unchanged";
-    if (!FindParamValue(markup, name, value))
-        return std::nullopt;
-    return value;
-}
-
 const char* kDemoLines = "Backup <U><A href=\"time\">every day</A></U> of the <U><A href=\"tool\">Tessera</A></U> "
                          "projects : <U><A \r\nhref=\"backup\">Yes</A></U><BR><BR>\r\n";
 
@@ -50,7 +42,7 @@ TEST(Params, FindByName)
         {"", "x", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Find(c.markup, c.name), c.value) << c.markup << " / " << c.name;
+        EXPECT_EQ(FindParamValue(c.markup, c.name), c.value) << c.markup << " / " << c.name;
 }
 
 TEST(Params, Replace)
@@ -89,8 +81,8 @@ TEST(Params, ValueWithLessThanStaysReadableAndRewritable)
 {
     std::string markup = "<A href=\"x\">1</A> <A href=\"y\">2</A>";
     ASSERT_TRUE(ReplaceParamValue(markup, "x", "a</A><B>b"));
-    EXPECT_EQ(Find(markup, "x"), "a&lt;/A&gt;&lt;B&gt;b");
-    EXPECT_EQ(Find(markup, "y"), "2");
+    EXPECT_EQ(FindParamValue(markup, "x"), "a&lt;/A&gt;&lt;B&gt;b");
+    EXPECT_EQ(FindParamValue(markup, "y"), "2");
     ASSERT_TRUE(ReplaceParamValue(markup, "x", "z"));
     EXPECT_EQ(markup, "<A href=\"x\">z</A> <A href=\"y\">2</A>");
 }
@@ -103,11 +95,11 @@ TEST(Params, WrittenValueRoundTripsAndStaysInsideItsAnchor)
     for (const char* value : values) {
         std::string markup = "<A href=\"w\">1</A> <A href=\"x\">2</A> <A href=\"y\">3</A>";
         ASSERT_TRUE(ReplaceParamValue(markup, "x", value));
-        EXPECT_EQ(DecodeEntities(*Find(markup, "x")), value) << value;
-        EXPECT_EQ(Find(markup, "w"), "1") << value;
-        EXPECT_EQ(Find(markup, "y"), "3") << value;
+        EXPECT_EQ(DecodeEntities(*FindParamValue(markup, "x")), value) << value;
+        EXPECT_EQ(FindParamValue(markup, "w"), "1") << value;
+        EXPECT_EQ(FindParamValue(markup, "y"), "3") << value;
         ASSERT_TRUE(ReplaceParamValue(markup, "y", "NEW"));
-        EXPECT_EQ(DecodeEntities(*Find(markup, "x")), value) << value;
-        EXPECT_EQ(Find(markup, "y"), "NEW") << value;
+        EXPECT_EQ(DecodeEntities(*FindParamValue(markup, "x")), value) << value;
+        EXPECT_EQ(FindParamValue(markup, "y"), "NEW") << value;
     }
 }

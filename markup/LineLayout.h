@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Canvas.h"
+#include "MarkupState.h"
+#include "WorkingMarkup.h"
+
+namespace lumetta {
+
+// One pass over a line: consumes the runs and tags that fit in rect from the
+// front of markup, measuring, hit-testing or drawing them as role says.
+void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRole role, MarkupRenderState& state);
+
+} // namespace lumetta
