@@ -1,9 +1,9 @@
 // DrawMarkup on generated markup of growing size: the time per KB must stay
 // flat, since each paint and each mouse move lays the whole markup out.
-#include "DrawMarkup.h"
-#include "FixedCanvas.h"
-#include "Params.h"
-#include "QtCanvas.h"
+#include "markup/DrawMarkup.h"
+#include "markup/FixedCanvas.h"
+#include "markup/Params.h"
+#include "platform/QtCanvas.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // body background and many distinct fonts. Every paint and every mouse move
 // lays the whole markup out, so a hit test must not decode a picture again,
 // and a new font must cost microseconds.
-#include "DrawMarkup.h"
-#include "QtCanvas.h"
-#include "QtImageSource.h"
+#include "markup/DrawMarkup.h"
+#include "platform/QtCanvas.h"
+#include "platform/QtImageSource.h"
 
 #include <QFile>
 #include <QGuiApplication>

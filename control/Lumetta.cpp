@@ -1,9 +1,9 @@
-#include "Lumetta.h"
+#include "control/Lumetta.h"
 
-#include "Params.h"
-#include "QtCanvas.h"
-#include "TextCodec.h"
-#include "TextUtils.h"
+#include "markup/Params.h"
+#include "platform/QtCanvas.h"
+#include "markup/TextCodec.h"
+#include "markup/TextUtils.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ControlTypes.h"
-#include "DrawMarkup.h"
-#include "Font.h"
-#include "ImageList.h"
-#include "PopupListBox.h"
-#include "StringList.h"
-#include "Types.h"
+#include "platform/ControlTypes.h"
+#include "markup/DrawMarkup.h"
+#include "markup/Font.h"
+#include "platform/ImageList.h"
+#include "control/PopupListBox.h"
+#include "platform/StringList.h"
+#include "markup/Types.h"
 
 #include <QHelpEvent>
 #include <QMenu>

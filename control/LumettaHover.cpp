@@ -1,6 +1,6 @@
 // Hover tracking, enter and exit events, and parameter hints.
-#include "Lumetta.h"
-#include "TextUtils.h"
+#include "control/Lumetta.h"
+#include "markup/TextUtils.h"
 
 #include <QApplication>
 #include <QEnterEvent>

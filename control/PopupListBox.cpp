@@ -1,8 +1,8 @@
-#include "PopupListBox.h"
+#include "control/PopupListBox.h"
 
-#include "Lumetta.h"
-#include "StringList.h"
-#include "TextUtils.h"
+#include "control/Lumetta.h"
+#include "platform/StringList.h"
+#include "markup/TextUtils.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#include "Form1.h"
-#include "TodoList.h"
+#include "demo/Form1.h"
+#include "demo/TodoList.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Lumetta.h"
+#include "control/Lumetta.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "TodoList.h"
+#include "demo/TodoList.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "Form1.h"
+#include "demo/Form1.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,10 +1,10 @@
 // Picture files as the markup reads them: arbitrary bytes in a file, read by
 // the Qt image source directly and through IMG (natural and drawn smaller)
 // and a BODY background.
-#include "DrawMarkup.h"
-#include "FixedCanvas.h"
-#include "QtApp.h"
-#include "QtImageSource.h"
+#include "markup/DrawMarkup.h"
+#include "markup/FixedCanvas.h"
+#include "fuzz/QtApp.h"
+#include "platform/QtImageSource.h"
 
 #include <QDir>
 #include <QFile>

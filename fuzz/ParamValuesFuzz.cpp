@@ -1,9 +1,9 @@
 // Parameter lookup and replacement: a replacement answers as the lookup
 // does, touches nothing but the value it rewrites, reads back exactly as
 // written, and leaves every other parameter's value as it was.
-#include "FuzzBytes.h"
-#include "Params.h"
-#include "TextUtils.h"
+#include "fuzz/FuzzBytes.h"
+#include "markup/Params.h"
+#include "markup/TextUtils.h"
 
 #include <cstdio>
 #include <cstdlib>

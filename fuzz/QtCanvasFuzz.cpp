@@ -1,9 +1,9 @@
 // The engine on the Qt canvas: real fonts painting into a small image, then
 // the hit test and the measuring pass without a painter.
-#include "ImageList.h"
-#include "MarkupCase.h"
-#include "QtApp.h"
-#include "QtCanvas.h"
+#include "platform/ImageList.h"
+#include "fuzz/MarkupCase.h"
+#include "fuzz/QtApp.h"
+#include "platform/QtCanvas.h"
 
 #include <QImage>
 #include <QPainter>

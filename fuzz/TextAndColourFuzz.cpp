@@ -1,10 +1,10 @@
 // The engine's text primitives on arbitrary bytes: numbers, hash-tag
 // unwrapping, colours, attributes, entities and the canvas text decoding.
-#include "Colors.h"
-#include "FuzzBytes.h"
-#include "Tags.h"
-#include "TextCodec.h"
-#include "TextUtils.h"
+#include "markup/Colors.h"
+#include "fuzz/FuzzBytes.h"
+#include "markup/Tags.h"
+#include "markup/TextCodec.h"
+#include "markup/TextUtils.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "Tags.h"
+#include "markup/Tags.h"
 
 namespace lumetta {
 
@@ -73,7 +73,7 @@ void CloseAnchor(std::string_view, LinePass& pass)
     if (closesAnAnchor && args.FocusIndex == pass.State.Flow.AnchorCount - 1) {
         st.Hits.FocusRect.Right = pass.RunRect.Left;
         st.Hits.FocusRect.Bottom = SatSub(pass.RunRect.Bottom, st.Line.BaselineOffset);
-        st.Hits.FocusRect.Top = SatSub(st.Hits.FocusRect.Bottom, canvas.TextHeight("gh"));
+        st.Hits.FocusRect.Top = SatSub(st.Hits.FocusRect.Bottom, canvas.TextHeight(kLineSample));
         st.Hits.FocusRect = Inflated(st.Hits.FocusRect, 1, 0);
         if (pass.Draws())
             canvas.FocusRect(st.Hits.FocusRect);

@@ -1,7 +1,7 @@
-#include "Colors.h"
-#include "Images.h"
-#include "Tags.h"
-#include "TextUtils.h"
+#include "markup/Colors.h"
+#include "markup/Images.h"
+#include "markup/Tags.h"
+#include "markup/TextUtils.h"
 
 #include <cassert>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Font.h"
-#include "Types.h"
+#include "markup/Font.h"
+#include "markup/Types.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "Colors.h"
+#include "markup/Colors.h"
 
-#include "TextUtils.h"
+#include "markup/TextUtils.h"
 
 #include <array>
 #include <cstdint>

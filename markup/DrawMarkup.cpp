@@ -1,8 +1,8 @@
-#include "DrawMarkup.h"
+#include "markup/DrawMarkup.h"
 
-#include "LineLayout.h"
-#include "MarkupState.h"
-#include "WorkingMarkup.h"
+#include "markup/LineLayout.h"
+#include "markup/MarkupState.h"
+#include "markup/WorkingMarkup.h"
 
 namespace lumetta {
 
@@ -139,7 +139,7 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
             break;
     }
     if (result.TotalHeight == 0)
-        result.TotalHeight = canvas.TextHeight("gh");
+        result.TotalHeight = canvas.TextHeight(kLineSample);
     result.AnchorCount = st.Flow.AnchorCount;
     return st.Hits.Result;
 }

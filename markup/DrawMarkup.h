@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Canvas.h"
-#include "Images.h"
-#include "Types.h"
+#include "markup/Canvas.h"
+#include "markup/Images.h"
+#include "markup/Types.h"
 
 #include <string>
 #include <string_view>

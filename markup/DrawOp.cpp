@@ -1,4 +1,4 @@
-#include "DrawOp.h"
+#include "markup/DrawOp.h"
 
 #include <cstdio>
 

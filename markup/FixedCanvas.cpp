@@ -1,6 +1,6 @@
-#include "FixedCanvas.h"
+#include "markup/FixedCanvas.h"
 
-#include "TextCodec.h"
+#include "markup/TextCodec.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordingCanvas.h"
+#include "markup/RecordingCanvas.h"
 
 namespace lumetta {
 

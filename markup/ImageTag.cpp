@@ -1,6 +1,6 @@
-#include "Images.h"
-#include "Tags.h"
-#include "TextUtils.h"
+#include "markup/Images.h"
+#include "markup/Tags.h"
+#include "markup/TextUtils.h"
 
 #include <algorithm>
 #include <optional>
@@ -207,7 +207,7 @@ void AlignText(LinePass& pass, std::string_view tag)
     if (FindNoCase("align", tag) == 0)
         return;
     MarkupRenderState& st = pass.State;
-    const int room = st.Line.LineHeight - pass.Canvas.TextHeight("gh");
+    const int room = st.Line.LineHeight - pass.Canvas.TextHeight(kLineSample);
     if (FindNoCase("\"top", tag) > 0)
         st.Line.BaselineOffset = room;
     else if (FindNoCase("\"middle", tag) > 0)

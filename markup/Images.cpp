@@ -1,6 +1,6 @@
-#include "Images.h"
+#include "markup/Images.h"
 
-#include "TextUtils.h"
+#include "markup/TextUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas.h"
+#include "markup/Canvas.h"
 
 #include <memory>
 #include <optional>

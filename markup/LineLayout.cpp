@@ -1,7 +1,7 @@
-#include "LineLayout.h"
+#include "markup/LineLayout.h"
 
-#include "Tags.h"
-#include "TextUtils.h"
+#include "markup/Tags.h"
+#include "markup/TextUtils.h"
 
 namespace lumetta {
 
@@ -23,7 +23,7 @@ void StartPass(LinePass& pass, const TRect& rect)
     pass.PassRect = rect;
     pass.PassRect.Bottom = SatSub(pass.PassRect.Bottom, st.Line.SubOffset);
     st.Line.Pen = 0;
-    st.Line.LineHeight = pass.Canvas.TextHeight("gh");
+    st.Line.LineHeight = pass.Canvas.TextHeight(kLineSample);
     st.Hits.LineHit = false;
     pass.RunRect = pass.PassRect;
     if (pass.FirstPass())

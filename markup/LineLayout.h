@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Canvas.h"
-#include "MarkupState.h"
-#include "WorkingMarkup.h"
+#include "markup/Canvas.h"
+#include "markup/MarkupState.h"
+#include "markup/WorkingMarkup.h"
 
 namespace lumetta {
 

@@ -1,16 +1,20 @@
 #pragma once
 
-#include "Canvas.h"
-#include "DrawMarkup.h"
-#include "Font.h"
-#include "Types.h"
+#include "markup/Canvas.h"
+#include "markup/DrawMarkup.h"
+#include "markup/Font.h"
+#include "markup/Types.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumetta {
+
+// The text whose cell height is a line's least height, whatever its runs.
+constexpr std::string_view kLineSample = "gh";
 
 enum LineAlignment : std::uint8_t { laLeft = 0, laRight = 1, laCenter = 2 };
 

@@ -1,6 +1,6 @@
-#include "Params.h"
+#include "markup/Params.h"
 
-#include "TextUtils.h"
+#include "markup/TextUtils.h"
 
 #include <optional>
 

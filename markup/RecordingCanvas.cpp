@@ -1,4 +1,4 @@
-#include "RecordingCanvas.h"
+#include "markup/RecordingCanvas.h"
 
 namespace lumetta {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Canvas.h"
-#include "DrawOp.h"
+#include "markup/Canvas.h"
+#include "markup/DrawOp.h"
 
 #include <vector>
 

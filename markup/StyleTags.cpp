@@ -1,6 +1,6 @@
-#include "Colors.h"
-#include "Tags.h"
-#include "TextUtils.h"
+#include "markup/Colors.h"
+#include "markup/Tags.h"
+#include "markup/TextUtils.h"
 
 namespace lumetta {
 

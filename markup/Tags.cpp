@@ -1,6 +1,6 @@
-#include "Tags.h"
+#include "markup/Tags.h"
 
-#include "TextUtils.h"
+#include "markup/TextUtils.h"
 
 #include <array>
 

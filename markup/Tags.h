@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MarkupState.h"
+#include "markup/MarkupState.h"
 
 #include <string>
 #include <string_view>

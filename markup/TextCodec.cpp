@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "markup/TextCodec.h"
 
 #include <array>
 

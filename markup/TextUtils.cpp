@@ -1,6 +1,6 @@
-#include "TextUtils.h"
+#include "markup/TextUtils.h"
 
-#include "WorkingMarkup.h"
+#include "markup/WorkingMarkup.h"
 
 #include <algorithm>
 #include <array>

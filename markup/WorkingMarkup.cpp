@@ -1,4 +1,4 @@
-#include "WorkingMarkup.h"
+#include "markup/WorkingMarkup.h"
 
 #include <algorithm>
 #include <cassert>

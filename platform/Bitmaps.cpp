@@ -1,4 +1,4 @@
-#include "Bitmaps.h"
+#include "platform/Bitmaps.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "ImageList.h"
+#include "platform/ImageList.h"
 
-#include "Bitmaps.h"
+#include "platform/Bitmaps.h"
 
 namespace lumetta {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Images.h"
+#include "markup/Images.h"
 
 #include <QImage>
 #include <QObject>

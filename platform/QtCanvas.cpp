@@ -1,7 +1,7 @@
-#include "QtCanvas.h"
+#include "platform/QtCanvas.h"
 
-#include "Bitmaps.h"
-#include "TextCodec.h"
+#include "platform/Bitmaps.h"
+#include "markup/TextCodec.h"
 
 #include <QPaintEngine>
 #include <QPainter>

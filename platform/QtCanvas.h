@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Canvas.h"
-#include "SystemColors.h"
+#include "markup/Canvas.h"
+#include "platform/SystemColors.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -80,7 +80,7 @@ private:
     QPainter* painter_;
     SystemColors colors_;
     MeasuredFont& Current();
-    // How wide a run is, from the program-wide cache of measured runs.
+    // How wide a run is, from the widths kept with the current measured font.
     int CachedWidth(std::string_view text, bool tabsExpanded);
 
     std::optional<Font> cachedFont_;

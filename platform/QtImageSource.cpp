@@ -1,8 +1,8 @@
-#include "QtImageSource.h"
+#include "platform/QtImageSource.h"
 
-#include "Bitmaps.h"
-#include "SystemIcons.h"
-#include "TextCodec.h"
+#include "platform/Bitmaps.h"
+#include "platform/SystemIcons.h"
+#include "markup/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>

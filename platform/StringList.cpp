@@ -1,6 +1,6 @@
-#include "StringList.h"
+#include "platform/StringList.h"
 
-#include "TextUtils.h"
+#include "markup/TextUtils.h"
 
 namespace lumetta {
 

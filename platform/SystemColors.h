@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Types.h"
+#include "markup/Types.h"
 
 #include <QColor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "SystemIcons.h"
+#include "platform/SystemIcons.h"
 
 #include <QApplication>
 #include <QMimeDatabase>

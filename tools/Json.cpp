@@ -1,6 +1,6 @@
-#include "Json.h"
+#include "tools/Json.h"
 
-#include "TextCodec.h"
+#include "markup/TextCodec.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "ViewOptions.h"
+#include "tools/ViewOptions.h"
 
 #include <charconv>
 

@@ -1,13 +1,13 @@
 // lumetta-view: renders markup to PNG, dumps its layout and drawing
 // operations, hit-tests a point, and reads or rewrites a parameter by name.
-#include "DrawMarkup.h"
-#include "FixedCanvas.h"
-#include "Json.h"
-#include "Params.h"
-#include "QtCanvas.h"
-#include "QtImageSource.h"
-#include "TextUtils.h"
-#include "ViewOptions.h"
+#include "markup/DrawMarkup.h"
+#include "markup/FixedCanvas.h"
+#include "tools/Json.h"
+#include "markup/Params.h"
+#include "platform/QtCanvas.h"
+#include "platform/QtImageSource.h"
+#include "markup/TextUtils.h"
+#include "tools/ViewOptions.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
 // Hover, enter and exit, hints and parameter editing, driven with real
 // mouse moves, presses and key presses on the demo's markup and settings.
-#include "DemoControl.h"
+#include "tests/DemoControl.h"
 
 #include <QEnterEvent>
 #include <QLabel>

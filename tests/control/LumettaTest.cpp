@@ -1,8 +1,8 @@
-#include "Lumetta.h"
-#include "ImageList.h"
-#include "QtCanvas.h"
-#include "QtImageSource.h"
-#include "TodoList.h"
+#include "control/Lumetta.h"
+#include "platform/ImageList.h"
+#include "platform/QtCanvas.h"
+#include "platform/QtImageSource.h"
+#include "demo/TodoList.h"
 
 #include <QDateTime>
 #include <QDir>

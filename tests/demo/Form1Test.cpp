@@ -1,5 +1,5 @@
-#include "Form1.h"
-#include "DemoControl.h"
+#include "demo/Form1.h"
+#include "tests/DemoControl.h"
 
 #include <QInputDialog>
 #include <QTest>

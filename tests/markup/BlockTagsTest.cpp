@@ -1,5 +1,5 @@
-#include "LayoutFixture.h"
-#include "FakeImages.h"
+#include "tests/markup/LayoutFixture.h"
+#include "tests/markup/FakeImages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Colors.h"
+#include "markup/Colors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Numbers in the markup and in the arguments may be as large as an int
 // holds: layout saturates instead of overflowing (the sanitizer build makes
 // any signed overflow fatal), and no coordinate leaves +-2^30.
-#include "LayoutFixture.h"
+#include "tests/markup/LayoutFixture.h"
 
 #include <gtest/gtest.h>
 

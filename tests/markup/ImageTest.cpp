@@ -1,5 +1,5 @@
-#include "FakeImages.h"
-#include "LayoutFixture.h"
+#include "tests/markup/FakeImages.h"
+#include "tests/markup/LayoutFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DrawMarkup.h"
-#include "FixedCanvas.h"
+#include "markup/DrawMarkup.h"
+#include "markup/FixedCanvas.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "LayoutFixture.h"
+#include "tests/markup/LayoutFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Params.h"
-#include "TextUtils.h"
+#include "markup/Params.h"
+#include "markup/TextUtils.h"
 
 #include <gtest/gtest.h>
 

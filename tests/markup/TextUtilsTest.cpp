@@ -1,4 +1,4 @@
-#include "TextUtils.h"
+#include "markup/TextUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ImageList.h"
-#include "QtCanvas.h"
-#include "StringList.h"
+#include "platform/ImageList.h"
+#include "platform/QtCanvas.h"
+#include "platform/StringList.h"
 
 #include <QPainter>
 #include <QTest>

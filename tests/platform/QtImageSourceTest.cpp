@@ -1,8 +1,8 @@
-#include "QtImageSource.h"
-#include "QtCanvas.h"
-#include "SystemIcons.h"
+#include "platform/QtImageSource.h"
+#include "platform/QtCanvas.h"
+#include "platform/SystemIcons.h"
 
-#include "DrawMarkup.h"
+#include "markup/DrawMarkup.h"
 
 #include <QApplication>
 #include <QBuffer>
