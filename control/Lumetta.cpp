@@ -1,9 +1,9 @@
 #include "control/Lumetta.h"
 
 #include "markup/Params.h"
-#include "platform/QtCanvas.h"
 #include "markup/TextCodec.h"
 #include "markup/TextUtils.h"
+#include "platform/QtCanvas.h"
 
 #include <QCursor>
 #include <QMouseEvent>

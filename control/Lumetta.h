@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/ControlTypes.h"
+#include "control/PopupListBox.h"
 #include "markup/DrawMarkup.h"
 #include "markup/Font.h"
-#include "platform/ImageList.h"
-#include "control/PopupListBox.h"
-#include "platform/StringList.h"
 #include "markup/Types.h"
+#include "platform/ControlTypes.h"
+#include "platform/ImageList.h"
+#include "platform/StringList.h"
 
 #include <QHelpEvent>
 #include <QMenu>

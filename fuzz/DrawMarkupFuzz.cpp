@@ -1,7 +1,7 @@
 // The engine on the fixed canvas in its three modes, drawing, hit-testing
 // and measuring: no markup, size or point may crash it or overflow.
-#include "markup/FixedCanvas.h"
 #include "fuzz/MarkupCase.h"
+#include "markup/FixedCanvas.h"
 
 using namespace lumetta;
 

@@ -1,9 +1,9 @@
 // Picture files as the markup reads them: arbitrary bytes in a file, read by
 // the Qt image source directly and through IMG (natural and drawn smaller)
 // and a BODY background.
+#include "fuzz/QtApp.h"
 #include "markup/DrawMarkup.h"
 #include "markup/FixedCanvas.h"
-#include "fuzz/QtApp.h"
 #include "platform/QtImageSource.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "fuzz/FuzzBytes.h"
 #include "markup/DrawMarkup.h"
 #include "tests/markup/FakeImages.h"
-#include "fuzz/FuzzBytes.h"
 
 #include <string>
 

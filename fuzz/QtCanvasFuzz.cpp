@@ -1,8 +1,8 @@
 // The engine on the Qt canvas: real fonts painting into a small image, then
 // the hit test and the measuring pass without a painter.
-#include "platform/ImageList.h"
 #include "fuzz/MarkupCase.h"
 #include "fuzz/QtApp.h"
+#include "platform/ImageList.h"
 #include "platform/QtCanvas.h"
 
 #include <QImage>

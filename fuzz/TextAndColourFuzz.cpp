@@ -1,7 +1,7 @@
 // The engine's text primitives on arbitrary bytes: numbers, hash-tag
 // unwrapping, colours, attributes, entities and the canvas text decoding.
-#include "markup/Colors.h"
 #include "fuzz/FuzzBytes.h"
+#include "markup/Colors.h"
 #include "markup/Tags.h"
 #include "markup/TextCodec.h"
 #include "markup/TextUtils.h"

@@ -2,11 +2,11 @@
 // presses and double-clicks the mouse, types keys into the pop-ups, writes
 // values and markup, resizes, moves the control between windows and deletes
 // windows. After every step each parameter holds the value last written.
-#include "fuzz/FuzzBytes.h"
 #include "control/Lumetta.h"
+#include "fuzz/FuzzBytes.h"
 #include "fuzz/MarkupCase.h"
-#include "markup/Params.h"
 #include "fuzz/QtApp.h"
+#include "markup/Params.h"
 #include "markup/TextUtils.h"
 
 #include <QFrame>

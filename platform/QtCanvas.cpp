@@ -1,7 +1,7 @@
 #include "platform/QtCanvas.h"
 
-#include "platform/Bitmaps.h"
 #include "markup/TextCodec.h"
+#include "platform/Bitmaps.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -214,9 +214,8 @@ void QtCanvas::DrawDecorations(int width, int baseline)
         painter_->fillRect(QRect(0, baseline - metrics.strikeOutPos(), width, thickness), colour);
 }
 
-// Where a run may paint, from its cell's top-left corner. Clipping costs as much as the device is tall, so a run whose ink
-// lies inside its rectangle is drawn unclipped. Tabbed runs count as
-// leaving it.
+// Where a run may paint, from its cell's top-left corner. Clipping costs as much as the device is tall, so a run whose
+// ink lies inside its rectangle is drawn unclipped. Tabbed runs count as leaving it.
 QRect QtCanvas::RunInk(const QString& text, const QRect& cell)
 {
     if (text.contains(u'\t'))

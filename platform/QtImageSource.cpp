@@ -1,8 +1,8 @@
 #include "platform/QtImageSource.h"
 
+#include "markup/TextCodec.h"
 #include "platform/Bitmaps.h"
 #include "platform/SystemIcons.h"
-#include "markup/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>

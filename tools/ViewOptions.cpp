@@ -4,10 +4,9 @@
 
 namespace lumetta::view {
 
-const char* const kUsage =
-    "usage: lumetta-view [--metrics fixed|qt] [--font FAMILY,SIZE] [--width N] [--height N]\n"
-    "                    [--hover-index N] [--png FILE] [--dump] [--hit X,Y]\n"
-    "                    [--get NAME] [--set NAME=VALUE] [FILE|-]\n";
+const char* const kUsage = "usage: lumetta-view [--metrics fixed|qt] [--font FAMILY,SIZE] [--width N] [--height N]\n"
+                           "                    [--hover-index N] [--png FILE] [--dump] [--hit X,Y]\n"
+                           "                    [--get NAME] [--set NAME=VALUE] [FILE|-]\n";
 
 namespace {
 

@@ -2,11 +2,11 @@
 // operations, hit-tests a point, and reads or rewrites a parameter by name.
 #include "markup/DrawMarkup.h"
 #include "markup/FixedCanvas.h"
-#include "tools/Json.h"
 #include "markup/Params.h"
+#include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
 #include "platform/QtImageSource.h"
-#include "markup/TextUtils.h"
+#include "tools/Json.h"
 #include "tools/ViewOptions.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 # Installs the Debian packages the project needs, those that are missing only.
 # Sourced by ./test and ./run.
 lumetta_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-dejavu-core fonts-liberation

@@ -1,8 +1,8 @@
 #include "control/Lumetta.h"
+#include "demo/TodoList.h"
 #include "platform/ImageList.h"
 #include "platform/QtCanvas.h"
 #include "platform/QtImageSource.h"
-#include "demo/TodoList.h"
 
 #include <QDateTime>
 #include <QDir>

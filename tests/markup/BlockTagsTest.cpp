@@ -1,5 +1,5 @@
-#include "tests/markup/LayoutFixture.h"
 #include "tests/markup/FakeImages.h"
+#include "tests/markup/LayoutFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,11 +12,13 @@ TEST(Colors, ColorFromValue)
         TColor colour;
     };
     const Case cases[] = {
-        {"clRed", true, 0x0000FF},        {"clInfoBk", true, SystemColor(24)}, {"CLRED", false, clBlack},
-        {"red", false, clBlack},          {"clredd", true, clBlack},          {"clnone", true, clBlack},
-        {"#FF0000", true, 0x0000FF},      {"#ff0000", true, 0x0000FF},        {"#1A2B3C", true, 0x3C2B1A},
-        {"#00FF00 clred", true, 0x00FF00}, {"#FF000080", true, 0x0000FF},      {"", false, clBlack},
-        {"clmaroon", true, 0x000080},     {"cl3ddkshadow", true, SystemColor(21)},
+        {"clRed", true, 0x0000FF},     {"clInfoBk", true, SystemColor(24)},
+        {"CLRED", false, clBlack},     {"red", false, clBlack},
+        {"clredd", true, clBlack},     {"clnone", true, clBlack},
+        {"#FF0000", true, 0x0000FF},   {"#ff0000", true, 0x0000FF},
+        {"#1A2B3C", true, 0x3C2B1A},   {"#00FF00 clred", true, 0x00FF00},
+        {"#FF000080", true, 0x0000FF}, {"", false, clBlack},
+        {"clmaroon", true, 0x000080},  {"cl3ddkshadow", true, SystemColor(21)},
     };
     for (const Case& c : cases) {
         const ColorValue v = ColorFromValue(c.value);

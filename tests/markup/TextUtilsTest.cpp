@@ -45,18 +45,15 @@ TEST_P(ReadIntegerTest, ValueAndErrorPos)
     EXPECT_EQ(r.ErrorPos, c.errorPos) << '"' << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadIntegerTest,
-                         testing::Values(ReadIntegerCase{"-7", -7, 0}, ReadIntegerCase{" 12", 12, 0},
-                                         ReadIntegerCase{"12 ", 12, 3}, ReadIntegerCase{"", 0, 1},
-                                         ReadIntegerCase{"$ff", 255, 0}, ReadIntegerCase{"0x10", 0, 2},
-                                         ReadIntegerCase{"+", 0, 2}, ReadIntegerCase{"\t5", 0, 1},
-                                         ReadIntegerCase{"20px", 20, 3}, ReadIntegerCase{"-$1", 0, 2},
-                                         ReadIntegerCase{"2147483647", 2147483647, 0},
-                                         ReadIntegerCase{"-2147483648", -2147483647 - 1, 0},
-                                         ReadIntegerCase{"2147483648", 214748364, 10},
-                                         ReadIntegerCase{"99999999999999999999", 999999999, 10},
-                                         ReadIntegerCase{"$7FFFFFFF", 2147483647, 0},
-                                         ReadIntegerCase{"$80000000", 134217728, 9}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadIntegerTest,
+    testing::Values(ReadIntegerCase{"-7", -7, 0}, ReadIntegerCase{" 12", 12, 0}, ReadIntegerCase{"12 ", 12, 3},
+                    ReadIntegerCase{"", 0, 1}, ReadIntegerCase{"$ff", 255, 0}, ReadIntegerCase{"0x10", 0, 2},
+                    ReadIntegerCase{"+", 0, 2}, ReadIntegerCase{"\t5", 0, 1}, ReadIntegerCase{"20px", 20, 3},
+                    ReadIntegerCase{"-$1", 0, 2}, ReadIntegerCase{"2147483647", 2147483647, 0},
+                    ReadIntegerCase{"-2147483648", -2147483647 - 1, 0}, ReadIntegerCase{"2147483648", 214748364, 10},
+                    ReadIntegerCase{"99999999999999999999", 999999999, 10}, ReadIntegerCase{"$7FFFFFFF", 2147483647, 0},
+                    ReadIntegerCase{"$80000000", 134217728, 9}));
 
 TEST(TextUtils, ParseIntOrZero)
 {
