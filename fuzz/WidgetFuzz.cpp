@@ -62,12 +62,17 @@ std::string ReadValue(fuzz::FuzzBytes& in)
 }
 
 // True when writing the parameter changes the markup: it exists and its value
-// stands directly before its closing tag.
+// stands directly before its closing tag. Two probes, since a value may
+// already be either one.
 bool Writable(const std::string& markup, const std::string& name)
 {
-    std::string probe = markup;
-    ReplaceParamValue(probe, name, "\x01");
-    return probe != markup;
+    for (const char* value : {"\x01", "\x02"}) {
+        std::string probe = markup;
+        ReplaceParamValue(probe, name, value);
+        if (probe != markup)
+            return true;
+    }
+    return false;
 }
 
 // Bytes as printable text, for the report of a broken check.
