@@ -1,5 +1,5 @@
 # Installs the Debian packages the project needs, those that are missing only.
-# Sourced by ./test and ./run.
+# Sourced by ./test, ./run and fuzz/run.
 lumetta_packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
