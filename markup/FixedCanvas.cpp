@@ -6,15 +6,9 @@
 
 namespace lumetta {
 
-namespace {
+int FixedCanvas::CharWidth() const { return std::max(1, font.ClampedPointSize() * 2 / 3) + (font.Has(fsBold) ? 1 : 0); }
 
-int PointSize(const Font& font) { return font.ClampedPointSize(); }
-
-} // namespace
-
-int FixedCanvas::CharWidth() const { return std::max(1, PointSize(font) * 2 / 3) + (font.Has(fsBold) ? 1 : 0); }
-
-int FixedCanvas::CellHeight() const { return PointSize(font) * 3 / 2 + 1; }
+int FixedCanvas::CellHeight() const { return font.ClampedPointSize() * 3 / 2 + 1; }
 
 TSize FixedCanvas::TextExtent(std::string_view text)
 {

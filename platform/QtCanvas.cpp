@@ -102,8 +102,9 @@ struct MeasuredFont {
     QFont qfont;
     QFont undecorated; // runs draw their decorations themselves
     QFontMetrics metrics;
-    std::unordered_map<std::string, int> widths;       // of runs, tabs expanded
-    std::unordered_map<std::string, int> extentWidths; // of texts, tabs as spaces
+    std::unordered_map<std::string, int> widths;        // of runs, tabs expanded
+    std::unordered_map<std::string, int> extentWidths;  // of texts, tabs as spaces
+    std::unordered_map<std::string, QRect> glyphBounds; // of runs without tabs, from the cell's top-left
 };
 
 namespace {
@@ -215,13 +216,22 @@ void QtCanvas::DrawDecorations(int width, int baseline)
 }
 
 // Where a run may paint, from its cell's top-left corner. Clipping costs as much as the device is tall, so a run whose
-// ink lies inside its rectangle is drawn unclipped. Tabbed runs count as leaving it.
-QRect QtCanvas::RunInk(const QString& text, const QRect& cell)
+// ink lies inside its rectangle is drawn unclipped. Tabbed runs count as leaving it. The glyphs' bounds are kept
+// with the font, as the widths are: a repaint shapes no run for them again.
+QRect QtCanvas::RunInk(std::string_view text, const QString& decoded, const QRect& cell)
 {
-    if (text.contains(u'\t'))
+    if (decoded.contains(u'\t'))
         return cell.adjusted(0, 0, 1 << 20, 0);
-    const QFontMetrics& metrics = Metrics();
-    const QRect glyphs = metrics.boundingRect(text).translated(0, metrics.ascent());
+    MeasuredFont& measured = Current();
+    const QFontMetrics& metrics = measured.metrics;
+    const std::string key(text);
+    auto found = measured.glyphBounds.find(key);
+    if (found == measured.glyphBounds.end()) {
+        if (measured.glyphBounds.size() >= kMaxCachedWidths)
+            measured.glyphBounds.clear();
+        found = measured.glyphBounds.emplace(key, metrics.boundingRect(decoded).translated(0, metrics.ascent())).first;
+    }
+    const QRect glyphs = found->second;
     const QRect decorations(0, metrics.ascent() - metrics.strikeOutPos(), cell.width(),
                             metrics.underlinePos() + metrics.strikeOutPos() + std::max(1, metrics.lineWidth()));
     return cell.united(glyphs).united(decorations);
@@ -244,10 +254,10 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
         return;
     const QString decoded = Decode(text);
     const QFontMetrics& metrics = Metrics();
-    const QRect cell(0, 0, TabbedWidth(decoded), metrics.height());
+    const QRect cell(0, 0, CachedWidth(text, true), metrics.height());
     const QPoint origin(rect.Left, rect.Bottom - cell.height());
     painter_->save();
-    if (font.Orientation == 0 && !ToQRect(rect).contains(RunInk(decoded, cell).translated(origin)))
+    if (font.Orientation == 0 && !ToQRect(rect).contains(RunInk(text, decoded, cell).translated(origin)))
         painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
     painter_->translate(origin);
     if (font.Orientation != 0)

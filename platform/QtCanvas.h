@@ -73,7 +73,7 @@ private:
     int TabbedWidth(const QString& text);
     void DrawTabbedText(const QString& text, int x, int baseline);
     void DrawDecorations(int width, int baseline);
-    QRect RunInk(const QString& text, const QRect& cell);
+    QRect RunInk(std::string_view text, const QString& decoded, const QRect& cell);
     QRect PaintedArea() const;
     QColor Resolve(TColor colour) const { return colors_.Resolve(colour); }
 
