@@ -1,0 +1,644 @@
+// TLumetta against Qt's own rich text (QTextDocument, and QLabel for mouse
+// moves) on the same content, font file, pixel size, width and target image,
+// printed as a Markdown table. Usage:
+//   compare_bench [--quick] [--png DIR]
+//   compare_bench --memory lumetta|qt HEIGHT   (one side of the memory row, run as a child)
+#include "CompareContent.h"
+#include "CompareHarness.h"
+
+#include "control/Lumetta.h"
+#include "demo/TodoList.h"
+#include "markup/DrawMarkup.h"
+#include "markup/TextUtils.h"
+#include "platform/QtCanvas.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QThread>
+#include <QtMath>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace lumetta;
+using compare::Comparison;
+using compare::Contender;
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kFontPixels = 12;
+constexpr int kViewportHeight = 600;
+// Taller documents still draw whole, but into an image this tall: the
+// painter drops what falls outside it, for both alike.
+constexpr int kMaxImageHeight = 4096;
+
+// What the compiler must not optimise away.
+volatile int sink = 0;
+
+QImage TargetImage(int height)
+{
+    QImage image(kWidth, std::min(height, kMaxImageHeight), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Our control paints its own background; Qt's document gets the same fill.
+void RenderOurs(TLumetta& control, QImage& image, const QRegion& source = QRegion())
+{
+    QPainter painter(&image);
+    control.render(&painter, QPoint(), source, QWidget::RenderFlags());
+}
+
+void DrawQt(QTextDocument& doc, QImage& image, const QRect& source = QRect())
+{
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), Qt::white);
+    if (!source.isValid()) {
+        doc.drawContents(&painter);
+        return;
+    }
+    painter.translate(-source.topLeft());
+    doc.drawContents(&painter, source);
+}
+
+void RelayOut(QTextDocument& doc)
+{
+    doc.markContentsDirty(0, doc.characterCount());
+    doc.documentLayout()->documentSize();
+}
+
+std::unique_ptr<QTextDocument> MakeDocument(const QString& html, const QFont& font)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setDefaultFont(font);
+    doc->setHtml(html);
+    doc->setTextWidth(kWidth);
+    doc->documentLayout()->documentSize();
+    return doc;
+}
+
+int DocumentHeight(QTextDocument& doc) { return qCeil(doc.documentLayout()->documentSize().height()); }
+
+// The height the engine lays markup out to at a width.
+int OurContentHeight(const std::string& markup, const Font& font, int width)
+{
+    QtCanvas canvas(nullptr);
+    canvas.font = font;
+    MarkupArgs args;
+    args.Mode = MarkupMode::Measure;
+    MarkupResult result;
+    DrawMarkup(canvas, markup, {0, 0, width, 1 << 29}, args, result);
+    return result.TotalHeight;
+}
+
+std::unique_ptr<TLumetta> MakeOurs(const std::string& markup, const Font& font, int height)
+{
+    auto control = std::make_unique<TLumetta>();
+    control->SetFont(font);
+    control->SetColor(clWhite);
+    control->HTMLText().SetText(markup);
+    control->resize(kWidth, height);
+    return control;
+}
+
+// The demo's to-do list, as the demo sets it up, in the shared font.
+std::unique_ptr<TLumetta> MakeDemo(const Font& font, int height)
+{
+    auto control = std::make_unique<TLumetta>();
+    todo::SetUp(*control);
+    control->SetFont(font);
+    control->resize(kWidth, height);
+    return control;
+}
+
+QPoint Center(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+struct OurAnchor {
+    QPoint At;
+    std::string Name;
+};
+
+// The first anchor met scanning rows from fromY down, at the middle of its rectangle.
+std::optional<OurAnchor> FindOurAnchor(const TLumetta& control, int fromY)
+{
+    for (int y = fromY; y < fromY + 90 && y < control.height(); y += 3)
+        for (int x = 2; x < control.width(); x += 5) {
+            const ParamHit hit = control.ParamAt(x, y);
+            if (hit.Index == -1 || hit.Name.empty() || !hit.OnText)
+                continue;
+            const QPoint middle = Center(hit.Rect);
+            return OurAnchor{control.ParamAt(middle.x(), middle.y()).Name == hit.Name ? middle : QPoint(x, y),
+                             hit.Name};
+        }
+    return std::nullopt;
+}
+
+QPoint OurParamPoint(const TLumetta& control, const std::string& name)
+{
+    const std::optional<TRect> rect = control.ParamRect(name);
+    if (!rect)
+        qFatal("no parameter %s", name.c_str());
+    return Center(*rect);
+}
+
+// The middle of the anchor's text in the laid-out document.
+QPoint QtAnchorPoint(QTextDocument& doc, const QString& href)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href)
+                continue;
+            const int at = fragment.position() + fragment.length() / 2 - block.position();
+            const QTextLine line = block.layout()->lineForTextPosition(at);
+            const QPointF origin = doc.documentLayout()->blockBoundingRect(block).topLeft();
+            const QPoint point = (origin + QPointF(line.cursorToX(at), line.y() + line.height() / 2)).toPoint();
+            if (doc.documentLayout()->anchorAt(point) != href)
+                qFatal("anchor %s is not under its own middle", qPrintable(href));
+            return point;
+        }
+    qFatal("no anchor %s", qPrintable(href));
+}
+
+struct QtAnchorSpan {
+    int Start = 0;
+    int Length = 0;
+    QTextCharFormat Format;
+};
+
+QtAnchorSpan FindQtAnchor(QTextDocument& doc, const QString& href)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == href)
+                return {it.fragment().position(), it.fragment().length(), it.fragment().charFormat()};
+    qFatal("no anchor %s", qPrintable(href));
+}
+
+void SendMove(QWidget& widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+// Where the label's links are: a grid of mouse moves, read back through
+// linkHovered; each link's point is the mean of the points that hover it.
+std::map<QString, QPoint> LabelLinkPoints(QLabel& label)
+{
+    QString hovered;
+    const auto connection =
+        QObject::connect(&label, &QLabel::linkHovered, [&](const QString& link) { hovered = link; });
+    std::map<QString, std::pair<QPoint, int>> sums;
+    for (int y = 0; y < label.height(); y += 2)
+        for (int x = 0; x < label.width(); x += 3) {
+            SendMove(label, {x, y});
+            if (hovered.isEmpty())
+                continue;
+            auto& [sum, count] = sums[hovered];
+            sum += QPoint(x, y);
+            ++count;
+        }
+    QObject::disconnect(connection);
+    std::map<QString, QPoint> points;
+    for (const auto& [link, sum] : sums)
+        points[link] = sum.first / sum.second;
+    return points;
+}
+
+std::string FormatSeconds(double seconds)
+{
+    char text[32];
+    if (seconds < 1e-3)
+        std::snprintf(text, sizeof text, "%.2f µs", seconds * 1e6);
+    else if (seconds < 1)
+        std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+std::string FormatRatio(double ratio)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, ratio < 10 ? "%.2f" : "%.0f", ratio);
+    return text;
+}
+
+struct Row {
+    std::string Workload;
+    std::string Ours;
+    std::string Theirs;
+    double Ratio = 0;
+    std::optional<double> Goal; // the ratio to stay at or under
+};
+
+class Table {
+public:
+    explicit Table(int planned) : planned_(planned) {}
+
+    void Add(Row row)
+    {
+        std::fprintf(stderr, "[%zu/%d] %s: %s vs %s, ratio %s\n", rows_.size() + 1, planned_, row.Workload.c_str(),
+                     row.Ours.c_str(), row.Theirs.c_str(), FormatRatio(row.Ratio).c_str());
+        rows_.push_back(std::move(row));
+    }
+    void Add(const std::string& workload, const Comparison& c, std::optional<double> goal = std::nullopt)
+    {
+        Add({workload, FormatSeconds(c.OursSeconds), FormatSeconds(c.TheirsSeconds), c.Ratio, goal});
+    }
+
+    void Print() const
+    {
+        std::printf("| workload | TLumetta | Qt | TLumetta / Qt | goal |\n|---|---:|---:|---:|---|\n");
+        for (const Row& row : rows_) {
+            std::string goal;
+            if (row.Goal)
+                goal = "<= " + FormatRatio(*row.Goal) + (row.Ratio <= *row.Goal ? " met" : " **not met**");
+            std::printf("| %s | %s | %s | %s | %s |\n", row.Workload.c_str(), row.Ours.c_str(), row.Theirs.c_str(),
+                        FormatRatio(row.Ratio).c_str(), goal.c_str());
+        }
+    }
+
+private:
+    int planned_;
+    std::vector<Row> rows_;
+};
+
+class PngDump {
+public:
+    explicit PngDump(QString folder) : folder_(std::move(folder))
+    {
+        if (!folder_.isEmpty())
+            QDir().mkpath(folder_);
+    }
+    void Save(const QString& name, const QImage& ours, const QImage& theirs) const
+    {
+        if (folder_.isEmpty())
+            return;
+        ours.save(folder_ + "/" + name + "-lumetta.png");
+        theirs.save(folder_ + "/" + name + "-qt.png");
+    }
+
+private:
+    QString folder_;
+};
+
+struct Setting {
+    compare::SharedFont Font;
+    compare::Budget Budget;
+    PngDump Png;
+};
+
+// The demo's markup and its height at our width: ours inside the frame, or Qt's.
+struct Demo {
+    std::string Markup;
+    QString Html;
+    int Height = 0;
+};
+
+Demo LoadDemo(const Setting& s)
+{
+    Demo demo;
+    demo.Markup = JoinLines(MakeDemo(s.Font.Ours, 100)->HTMLText().Lines());
+    demo.Html = compare::DemoHtml(demo.Markup);
+    const int ours = OurContentHeight(demo.Markup, s.Font.Ours, kWidth - 4) + 4;
+    demo.Height = std::max(ours, DocumentHeight(*MakeDocument(demo.Html, s.Font.Qt)));
+    return demo;
+}
+
+void CompareDemoDrawing(Table& table, const Setting& s, const Demo& demo)
+{
+    const auto ours = MakeDemo(s.Font.Ours, demo.Height);
+    const auto doc = MakeDocument(demo.Html, s.Font.Qt);
+    QImage oursImage = TargetImage(demo.Height), qtImage = TargetImage(demo.Height);
+
+    // Setting the same font again drops whatever layout the control keeps.
+    table.Add("demo: paint (layout + draw)",
+              compare::Compare({[&] {
+                                   ours->SetFont(s.Font.Ours);
+                                   RenderOurs(*ours, oursImage);
+                               }},
+                               {[&] {
+                                   RelayOut(*doc);
+                                   DrawQt(*doc, qtImage);
+                               }},
+                               s.Budget),
+              0.33);
+    table.Add("demo: repaint",
+              compare::Compare({[&] { RenderOurs(*ours, oursImage); }}, {[&] { DrawQt(*doc, qtImage); }}, s.Budget),
+              0.5);
+    s.Png.Save("demo", oursImage, qtImage);
+
+    const QPoint ourPoint = OurParamPoint(*ours, "time");
+    const QPoint qtPoint = QtAnchorPoint(*doc, "time");
+    table.Add("demo: hit test",
+              compare::Compare({[&] { sink = ours->ParamAt(ourPoint.x(), ourPoint.y()).Index; }},
+                               {[&] { sink = doc->documentLayout()->anchorAt(qtPoint).size(); }}, s.Budget),
+              0.5);
+}
+
+void CompareDemoMouseMove(Table& table, const Setting& s, const Demo& demo)
+{
+    const auto ours = MakeDemo(s.Font.Ours, demo.Height);
+    ours->show();
+    QLabel label;
+    label.setFont(s.Font.Qt);
+    label.setTextFormat(Qt::RichText);
+    label.setWordWrap(true);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    label.setMouseTracking(true);
+    label.setText(demo.Html);
+    label.resize(kWidth, demo.Height);
+    label.show();
+    QApplication::processEvents();
+
+    const QPoint ourPoints[] = {OurParamPoint(*ours, "time"), OurParamPoint(*ours, "os")};
+    const std::map<QString, QPoint> links = LabelLinkPoints(label);
+    if (!links.count("time") || !links.count("os"))
+        qFatal("the label's links time and os were not found");
+    const QPoint labelPoints[] = {links.at("time"), links.at("os")};
+    int ourTurn = 0, labelTurn = 0;
+    const auto flush = [] { QApplication::processEvents(); };
+    table.Add("demo: one mouse move (hover changes)",
+              compare::Compare({[&] { SendMove(*ours, ourPoints[ourTurn ^= 1]); }, flush},
+                               {[&] { SendMove(label, labelPoints[labelTurn ^= 1]); }, flush}, s.Budget),
+              1.0);
+}
+
+void CompareDemoEditing(Table& table, const Setting& s, const Demo& demo)
+{
+    const auto ours = MakeDemo(s.Font.Ours, demo.Height);
+    const auto doc = MakeDocument(demo.Html, s.Font.Qt);
+    QImage oursImage = TargetImage(demo.Height), qtImage = TargetImage(demo.Height);
+    const std::string values[] = {"every week", "every day"};
+    int ourTurn = 0, qtTurn = 0;
+    QtAnchorSpan anchor = FindQtAnchor(*doc, "time");
+    table.Add("demo: set a parameter + repaint",
+              compare::Compare({[&] {
+                                   ours->SetParamValue("time", values[ourTurn ^= 1]);
+                                   RenderOurs(*ours, oursImage);
+                               }},
+                               {[&] {
+                                   const QString value = QString::fromStdString(values[qtTurn ^= 1]);
+                                   QTextCursor cursor(doc.get());
+                                   cursor.setPosition(anchor.Start);
+                                   cursor.setPosition(anchor.Start + anchor.Length, QTextCursor::KeepAnchor);
+                                   cursor.insertText(value, anchor.Format);
+                                   anchor.Length = static_cast<int>(value.size());
+                                   doc->documentLayout()->documentSize();
+                                   DrawQt(*doc, qtImage);
+                               }},
+                               s.Budget),
+              0.5);
+    s.Png.Save("demo-edited", oursImage, qtImage);
+
+    const std::string text = ours->HTMLText().Text();
+    table.Add("demo: cold (set text + first paint)", compare::Compare({[&] {
+                                                                          ours->HTMLText().SetText(text);
+                                                                          RenderOurs(*ours, oursImage);
+                                                                      }},
+                                                                      {[&] {
+                                                                          doc->setHtml(demo.Html);
+                                                                          doc->documentLayout()->documentSize();
+                                                                          DrawQt(*doc, qtImage);
+                                                                      }},
+                                                                      s.Budget));
+}
+
+std::size_t ParagraphsFor(const std::vector<compare::Paragraph>& paragraphs, std::size_t bytes)
+{
+    std::size_t count = 0, size = 0;
+    while (count < paragraphs.size() && size < bytes)
+        size += paragraphs[count++].Markup.size();
+    return count;
+}
+
+// Both contenders on one generated content: ours as tall as its content.
+struct Large {
+    Large(const compare::Content& c, const Setting& s)
+        : content(c), height(OurContentHeight(c.Markup, s.Font.Ours, kWidth)),
+          ours(MakeOurs(c.Markup, s.Font.Ours, height)), doc(MakeDocument(c.Html, s.Font.Qt))
+    {
+    }
+    compare::Content content;
+    int height;
+    std::unique_ptr<TLumetta> ours;
+    std::unique_ptr<QTextDocument> doc;
+};
+
+void CompareLargeHitTest(Table& table, const Setting& s, const std::vector<compare::Paragraph>& paragraphs)
+{
+    Large large(compare::Join(paragraphs, ParagraphsFor(paragraphs, 64 * 1024)), s);
+    const std::optional<OurAnchor> anchor = FindOurAnchor(*large.ours, large.height / 2);
+    if (!anchor)
+        qFatal("no anchor in the middle of the 64 KB markup");
+    const QPoint qtPoint = QtAnchorPoint(*large.doc, QString::fromStdString(anchor->Name));
+    table.Add("64 KB: hit test",
+              compare::Compare({[&] { sink = large.ours->ParamAt(anchor->At.x(), anchor->At.y()).Index; }},
+                               {[&] { sink = large.doc->documentLayout()->anchorAt(qtPoint).size(); }}, s.Budget),
+              0.1);
+}
+
+// Layout and paint of the whole at every size; returns the 512 KB pair.
+std::unique_ptr<Large> CompareScaling(Table& table, const Setting& s, const std::vector<compare::Paragraph>& paragraphs)
+{
+    std::unique_ptr<Large> large;
+    for (const int kb : {1, 4, 16, 64, 128, 512}) {
+        large = std::make_unique<Large>(compare::Join(paragraphs, ParagraphsFor(paragraphs, kb * 1024)), s);
+        QImage oursImage = TargetImage(large->height), qtImage = TargetImage(DocumentHeight(*large->doc));
+        const Comparison c = compare::Compare({[&] {
+                                                  large->ours->SetFont(s.Font.Ours);
+                                                  RenderOurs(*large->ours, oursImage);
+                                              }},
+                                              {[&] {
+                                                  RelayOut(*large->doc);
+                                                  DrawQt(*large->doc, qtImage);
+                                              }},
+                                              s.Budget);
+        const double kbs = large->content.Markup.size() / 1024.0;
+        table.Add({std::to_string(kb) + " KB: layout + paint, per KB", FormatSeconds(c.OursSeconds / kbs) + "/KB",
+                   FormatSeconds(c.TheirsSeconds / kbs) + "/KB", c.Ratio,
+                   kb == 512 ? std::optional<double>(1.0) : std::nullopt});
+        if (kb == 512)
+            s.Png.Save("512kb", oursImage, qtImage);
+    }
+    return large;
+}
+
+void CompareViewport(Table& table, const Setting& s, Large& large, const std::vector<compare::Paragraph>& paragraphs)
+{
+    const QRect ourRect(0, large.height / 2 - kViewportHeight / 2, kWidth, kViewportHeight);
+    const QRect qtRect(0, DocumentHeight(*large.doc) / 2 - kViewportHeight / 2, kWidth, kViewportHeight);
+    QImage oursImage = TargetImage(kViewportHeight), qtImage = TargetImage(kViewportHeight);
+    const Comparison vsQt = compare::Compare({[&] { RenderOurs(*large.ours, oursImage, QRegion(ourRect)); }},
+                                             {[&] { DrawQt(*large.doc, qtImage, qtRect); }}, s.Budget);
+    table.Add("512 KB: repaint of a 600-px viewport", vsQt);
+    s.Png.Save("viewport", oursImage, qtImage);
+
+    std::size_t count = 1;
+    while (count < paragraphs.size() &&
+           OurContentHeight(compare::Join(paragraphs, count).Markup, s.Font.Ours, kWidth) < kViewportHeight)
+        ++count;
+    const auto label = MakeOurs(compare::Join(paragraphs, count).Markup, s.Font.Ours, kViewportHeight);
+    QImage labelImage = TargetImage(kViewportHeight);
+    const Comparison vsLabel = compare::Compare({[&] { RenderOurs(*large.ours, oursImage, QRegion(ourRect)); }},
+                                                {[&] { RenderOurs(*label, labelImage); }}, s.Budget);
+    table.Add({"512 KB: the viewport repaint / our 600-px label's repaint", FormatSeconds(vsLabel.OursSeconds),
+               "(label: " + FormatSeconds(vsLabel.TheirsSeconds) + ")", vsLabel.Ratio, 2.0});
+}
+
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
+    return -1;
+}
+
+// One side of the memory row: the growth of the peak resident size while
+// building and painting the 512 KB document once, over a baseline that has
+// the content, the image and warm fonts and widgets already.
+int MeasureMemory(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const bool ours = std::string(argv[2]) == "lumetta";
+    const int height = std::stoi(argv[3]);
+    const compare::SharedFont font = compare::LoadSharedFont(kFontPixels);
+    const auto paragraphs = compare::GenerateParagraphs(512 * 1024);
+    const compare::Content content = compare::Join(paragraphs, paragraphs.size());
+    QImage image = TargetImage(kViewportHeight);
+    {
+        QPainter painter(&image);
+        QFont bold = font.Qt;
+        bold.setBold(true);
+        for (const QFont& f : {font.Qt, bold}) {
+            painter.setFont(f);
+            painter.drawText(10, 20, QStringLiteral("warm"));
+        }
+        QWidget widget;
+        widget.resize(10, 10);
+        widget.render(&painter);
+    }
+    // Writing 5 there resets the peak to the current resident size.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmHWM");
+    if (before != StatusKb("VmRSS"))
+        std::fprintf(stderr, "the peak resident size could not be reset; the growth reads low\n");
+    if (ours) {
+        const auto control = MakeOurs(content.Markup, font.Ours, height);
+        RenderOurs(*control, image);
+        std::printf("%ld\n", StatusKb("VmHWM") - before);
+    } else {
+        const auto doc = MakeDocument(content.Html, font.Qt);
+        DrawQt(*doc, image);
+        std::printf("%ld\n", StatusKb("VmHWM") - before);
+    }
+    return 0;
+}
+
+long MemoryOf(const char* side, int height)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {"--memory", side, QString::number(height)});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        qFatal("the memory child for %s failed", side);
+    return child.readAllStandardOutput().trimmed().toLong();
+}
+
+void CompareMemory(Table& table, int height)
+{
+    const long ours = MemoryOf("lumetta", height);
+    const long qt = MemoryOf("qt", height);
+    const auto mb = [](long kb) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f MB", kb / 1024.0);
+        return std::string(text);
+    };
+    table.Add({"512 KB: peak memory over baseline", mb(ours), mb(qt), double(ours) / std::max(qt, 1L), 0.48});
+}
+
+const char* const kNotes =
+    "Times are thread CPU time per operation, medians over the rounds; the ratio is the median of the rounds' "
+    "ratios (below 1 TLumetta is faster). Each round runs a batch of TLumetta, then a batch of Qt.\n"
+    "- Paint: TLumetta is drawn with QWidget::render after setting its font again (which drops any layout it "
+    "keeps); Qt's QTextDocument is laid out again (markContentsDirty, documentSize) and drawn with drawContents. "
+    "Repaint: the same without the font or the new layout. Both fill their background.\n"
+    "- Hit test: ParamAt against documentLayout()->anchorAt, at the middle of the same anchor.\n"
+    "- Mouse move: one QMouseEvent delivered with sendEvent to a shown TLumetta and a shown QLabel "
+    "(LinksAccessibleByMouse), alternating between two anchors so that hover changes; the repaint it schedules "
+    "is not counted (events are processed between batches).\n"
+    "- Set a parameter: SetParamValue and a repaint against a QTextCursor replacing the anchor's text in its "
+    "format, then layout and draw. Cold: the whole text set again and drawn, against setHtml, layout and draw.\n"
+    "- Generated content: paragraphs of 48 words, every 5th an anchor, some bold; Qt gets them as <p> blocks. "
+    "Sizes are of our markup. A document taller than 4096 px is drawn whole into a 4096-px image.\n"
+    "- Viewport: a 600-px region in the middle, QWidget::render of that region against drawContents with that "
+    "clip; the next row sets it against a TLumetta holding only about 600 px of the same content.\n"
+    "- Memory: growth of the peak resident size (VmHWM, reset through /proc/self/clear_refs) in a child process "
+    "that builds and paints the document once, over a baseline with the content, warm fonts and widgets.\n";
+
+std::string CpuModel()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line))
+        if (line.rfind("model name", 0) == 0)
+            return line.substr(line.find(':') + 2);
+    return "unknown CPU";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::string(argv[1]) == "--memory")
+        return MeasureMemory(argc, argv);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool quick = args.contains("--quick");
+    const int pngAt = static_cast<int>(args.indexOf("--png"));
+    Setting s{compare::LoadSharedFont(kFontPixels), {}, PngDump(pngAt > 0 ? args.value(pngAt + 1) : QString())};
+    if (quick)
+        s.Budget = {0.005, 0.5, 3, 5};
+
+    Table table(16);
+    const Demo demo = LoadDemo(s);
+    CompareDemoDrawing(table, s, demo);
+    CompareDemoMouseMove(table, s, demo);
+    CompareDemoEditing(table, s, demo);
+    const auto paragraphs = compare::GenerateParagraphs(512 * 1024);
+    CompareLargeHitTest(table, s, paragraphs);
+    const std::unique_ptr<Large> large = CompareScaling(table, s, paragraphs);
+    CompareViewport(table, s, *large, paragraphs);
+    CompareMemory(table, large->height);
+
+    std::printf("%s, %d cores; Qt %s; %s %d px; %d px wide; thread CPU time, median of %s rounds.\n\n",
+                CpuModel().c_str(), QThread::idealThreadCount(), qVersion(), qPrintable(s.Font.Qt.family()),
+                kFontPixels, kWidth, quick ? "3 to 5" : "5 to 15");
+    table.Print();
+    std::printf("\n%s", kNotes);
+    return 0;
+}
