@@ -77,11 +77,31 @@ void DrawQt(QTextDocument& doc, QImage& image, const QRect& source = QRect())
     doc.drawContents(&painter, source);
 }
 
-void RelayOut(QTextDocument& doc)
-{
-    doc.markContentsDirty(0, doc.characterCount());
-    doc.documentLayout()->documentSize();
-}
+// Alternates each side between two widths a pixel apart, so that it lays
+// out again whatever layout it keeps; Restore sets both back to kWidth.
+class Relayout {
+public:
+    Relayout(TLumetta& ours, QTextDocument& doc) : ours_(ours), doc_(doc) {}
+    void Ours() { ours_.resize(Next(oursTurn_), ours_.height()); }
+    void Qt()
+    {
+        doc_.setTextWidth(Next(qtTurn_));
+        doc_.documentLayout()->documentSize();
+    }
+    void Restore()
+    {
+        ours_.resize(kWidth, ours_.height());
+        doc_.setTextWidth(kWidth);
+        doc_.documentLayout()->documentSize();
+    }
+
+private:
+    static int Next(int& turn) { return (turn ^= 1) ? kWidth - 1 : kWidth; }
+    TLumetta& ours_;
+    QTextDocument& doc_;
+    int oursTurn_ = 0;
+    int qtTurn_ = 0;
+};
 
 std::unique_ptr<QTextDocument> MakeDocument(const QString& html, const QFont& font)
 {
@@ -329,18 +349,19 @@ void CompareDemoDrawing(Table& table, const Setting& s, const Demo& demo)
     const auto doc = MakeDocument(demo.Html, s.Font.Qt);
     QImage oursImage = TargetImage(demo.Height), qtImage = TargetImage(demo.Height);
 
-    // Setting the same font again drops whatever layout the control keeps.
+    Relayout relayout(*ours, *doc);
     table.Add("demo: paint (layout + draw)",
               compare::Compare({[&] {
-                                   ours->SetFont(s.Font.Ours);
+                                   relayout.Ours();
                                    RenderOurs(*ours, oursImage);
                                }},
                                {[&] {
-                                   RelayOut(*doc);
+                                   relayout.Qt();
                                    DrawQt(*doc, qtImage);
                                }},
                                s.Budget),
               0.33);
+    relayout.Restore();
     table.Add("demo: repaint",
               compare::Compare({[&] { RenderOurs(*ours, oursImage); }}, {[&] { DrawQt(*doc, qtImage); }}, s.Budget),
               0.5);
@@ -464,15 +485,17 @@ std::unique_ptr<Large> CompareScaling(Table& table, const Setting& s, const std:
     for (const int kb : {1, 4, 16, 64, 128, 512}) {
         large = std::make_unique<Large>(compare::Join(paragraphs, ParagraphsFor(paragraphs, kb * 1024)), s);
         QImage oursImage = TargetImage(large->height), qtImage = TargetImage(DocumentHeight(*large->doc));
+        Relayout relayout(*large->ours, *large->doc);
         const Comparison c = compare::Compare({[&] {
-                                                  large->ours->SetFont(s.Font.Ours);
+                                                  relayout.Ours();
                                                   RenderOurs(*large->ours, oursImage);
                                               }},
                                               {[&] {
-                                                  RelayOut(*large->doc);
+                                                  relayout.Qt();
                                                   DrawQt(*large->doc, qtImage);
                                               }},
                                               s.Budget);
+        relayout.Restore();
         const double kbs = large->content.Markup.size() / 1024.0;
         table.Add({std::to_string(kb) + " KB: layout + paint, per KB", FormatSeconds(c.OursSeconds / kbs) + "/KB",
                    FormatSeconds(c.TheirsSeconds / kbs) + "/KB", c.Ratio,
@@ -505,15 +528,22 @@ void CompareViewport(Table& table, const Setting& s, Large& large, const std::ve
                "(label: " + FormatSeconds(vsLabel.TheirsSeconds) + ")", vsLabel.Ratio, 2.0});
 }
 
-long StatusKb(const char* field)
+struct Resident {
+    long PeakKb = -1;
+    long NowKb = -1;
+};
+
+Resident ReadResident()
 {
     std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
+    Resident r;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            r.PeakKb = std::stol(line.substr(6));
+        if (line.rfind("VmRSS:", 0) == 0)
+            r.NowKb = std::stol(line.substr(6));
+    }
+    return r;
 }
 
 // One side of the memory row: the growth of the peak resident size while
@@ -542,17 +572,18 @@ int MeasureMemory(int argc, char** argv)
     }
     // Writing 5 there resets the peak to the current resident size.
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = StatusKb("VmHWM");
-    if (before != StatusKb("VmRSS"))
+    const Resident start = ReadResident();
+    const long before = start.PeakKb;
+    if (start.PeakKb > start.NowKb + 256)
         std::fprintf(stderr, "the peak resident size could not be reset; the growth reads low\n");
     if (ours) {
         const auto control = MakeOurs(content.Markup, font.Ours, height);
         RenderOurs(*control, image);
-        std::printf("%ld\n", StatusKb("VmHWM") - before);
+        std::printf("%ld\n", ReadResident().PeakKb - before);
     } else {
         const auto doc = MakeDocument(content.Html, font.Qt);
         DrawQt(*doc, image);
-        std::printf("%ld\n", StatusKb("VmHWM") - before);
+        std::printf("%ld\n", ReadResident().PeakKb - before);
     }
     return 0;
 }
@@ -582,9 +613,9 @@ void CompareMemory(Table& table, int height)
 const char* const kNotes =
     "Times are thread CPU time per operation, medians over the rounds; the ratio is the median of the rounds' "
     "ratios (below 1 TLumetta is faster). Each round runs a batch of TLumetta, then a batch of Qt.\n"
-    "- Paint: TLumetta is drawn with QWidget::render after setting its font again (which drops any layout it "
-    "keeps); Qt's QTextDocument is laid out again (markContentsDirty, documentSize) and drawn with drawContents. "
-    "Repaint: the same without the font or the new layout. Both fill their background.\n"
+    "- Paint (layout + draw): each side alternates between widths of 400 and 399 px, so that it lays out again "
+    "whatever it keeps; TLumetta is then drawn with QWidget::render, Qt's QTextDocument laid out (setTextWidth, "
+    "documentSize) and drawn with drawContents. Repaint: drawing only. Both fill their background.\n"
     "- Hit test: ParamAt against documentLayout()->anchorAt, at the middle of the same anchor.\n"
     "- Mouse move: one QMouseEvent delivered with sendEvent to a shown TLumetta and a shown QLabel "
     "(LinksAccessibleByMouse), alternating between two anchors so that hover changes; the repaint it schedules "
