@@ -15,7 +15,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,7 +36,6 @@
 
 using namespace lumetta;
 using compare::Comparison;
-using compare::Contender;
 
 namespace {
 
@@ -58,13 +56,13 @@ QImage TargetImage(int height)
     return image;
 }
 
-// Our control paints its own background; Qt's document gets the same fill.
 void RenderOurs(TLumetta& control, QImage& image, const QRegion& source = QRegion())
 {
     QPainter painter(&image);
     control.render(&painter, QPoint(), source, QWidget::RenderFlags());
 }
 
+// Our control paints its own background; Qt's document gets the same fill.
 void DrawQt(QTextDocument& doc, QImage& image, const QRect& source = QRect())
 {
     QPainter painter(&image);
