@@ -3,6 +3,9 @@
 #include "control/PopupListBox.h"
 #include "markup/DrawMarkup.h"
 #include "markup/Font.h"
+#include "markup/HitMap.h"
+#include "markup/NotedPictures.h"
+#include "markup/PaintRecord.h"
 #include "markup/Types.h"
 #include "platform/ControlTypes.h"
 #include "platform/ImageList.h"
@@ -167,6 +170,8 @@ protected:
     // Draws the control on canvas; returns the size that automatic sizing
     // asks for, which is the current size when nothing is to change.
     QSize Paint(Canvas& canvas);
+    // As Paint, drawing of the markup only what meets area.
+    QSize Paint(Canvas& canvas, const TRect& area);
     void HitTestParam(int x, int y, TRect& paramRect, std::string& paramName);
     void InvalidateParamRect(const TRect& rect);
     // Image errors reach the desktop's error handling once per message, so a
@@ -192,6 +197,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QStringList HTMLTextLines() const;
@@ -203,8 +210,31 @@ private:
     template <typename T> void StoreAndRepaint(T& field, const T& value)
     {
         field = value;
+        LayoutStale();
         update();
     }
+
+    // The kept layout: the markup is laid out once for painting and once for
+    // hit tests, and each is kept until something it depends on changes.
+    struct PaintLayout {
+        PaintRecord Ops;
+        TRect Bounds;
+        int HoverIndex; // the hover styling it was drawn with
+        TSize Measured; // MaxWidth and TotalHeight
+        std::unique_ptr<NotedPictures> Pictures;
+    };
+    struct HitLayoutKept {
+        AnchorHitMap Map;
+        TRect Bounds;
+        std::unique_ptr<NotedPictures> Pictures;
+    };
+    // Anything a layout depends on changed: it is made again when next needed.
+    void LayoutStale();
+    std::optional<TSize> PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area);
+    bool PaintLayoutHolds(const TRect& bounds) const;
+    const AnchorHitMap& HitLayout() const;
+    int PaintedHoverIndex() const { return hover_ ? hoverIndex_ : -1; }
+    std::unique_ptr<NotedPictures> NotingPictures() const;
 
     TRect ClientRect() const { return {0, 0, width(), height()}; }
     TRect FrameMargins(TRect r) const;
@@ -270,6 +300,8 @@ private:
     TCursor cursor_ = crDefault;
     const ImageSource* pictures_ = nullptr;
     std::set<std::string> reportedErrors_;
+    std::optional<PaintLayout> paintLayout_;
+    mutable std::optional<HitLayoutKept> hitLayout_;
 };
 
 } // namespace lumetta
