@@ -49,9 +49,10 @@ std::string_view PaintRecord::TextOf(const Op& op) const
 
 bool PaintRecord::AlwaysDrawn(const Op& op) const
 {
-    if (op.Kind == OpKind::PushClip || op.Kind == OpKind::PopClip)
+    const OpKind kind = KindOf(op);
+    if (kind == OpKind::PushClip || kind == OpKind::PopClip)
         return true;
-    return op.Kind == OpKind::Text && fonts_[states_[op.State].FontIndex].Orientation != 0;
+    return kind == OpKind::Text && fonts_[states_[op.State].FontIndex].Orientation != 0;
 }
 
 // Where an operation may leave ink: its rectangle, grown by the pen and a
@@ -60,7 +61,7 @@ TRect PaintRecord::Bounds(const Op& op) const
 {
     const int margin = std::max(1, states_[op.State].PenWidth) + 1;
     const TRect& r = op.Rect;
-    switch (op.Kind) {
+    switch (KindOf(op)) {
     case OpKind::Line: return Inflated(Spanned(r.Left, r.Top, r.Right, r.Bottom), margin, margin);
     case OpKind::Bitmap: {
         const Bitmap& bitmap = bitmaps_[op.Data];
@@ -82,7 +83,7 @@ void PaintRecord::Draw(Canvas& canvas, const Op& op, std::uint32_t& fontIndex) c
     canvas.penColor = state.Pen;
     canvas.penWidth = state.PenWidth;
     const TRect& r = op.Rect;
-    switch (op.Kind) {
+    switch (state.Kind) {
     case OpKind::Text: canvas.DrawRun(TextOf(op), r); break;
     case OpKind::Char: canvas.DrawChar(TextOf(op), r); break;
     case OpKind::Rectangle: canvas.Rectangle(r); break;
@@ -159,21 +160,21 @@ TSize PaintRecorder::TextExtent(std::string_view text) { return Measurer().TextE
 
 TSize PaintRecorder::MeasureRun(std::string_view text) { return Measurer().MeasureRun(text); }
 
-std::uint32_t PaintRecorder::CurrentState()
+std::uint32_t PaintRecorder::CurrentState(OpKind kind)
 {
     const auto [fontIt, fontAdded] = fontIds_.emplace(font, static_cast<std::uint32_t>(record_.fonts_.size()));
     if (fontAdded)
         record_.fonts_.push_back(font);
-    const auto key = std::make_tuple(fontIt->second, brushColor, penColor, penWidth);
+    const auto key = std::make_tuple(kind, fontIt->second, brushColor, penColor, penWidth);
     const auto [it, added] = stateIds_.emplace(key, static_cast<std::uint32_t>(record_.states_.size()));
     if (added)
-        record_.states_.push_back({fontIt->second, brushColor, penColor, penWidth});
+        record_.states_.push_back({kind, fontIt->second, brushColor, penColor, penWidth});
     return it->second;
 }
 
 void PaintRecorder::Add(OpKind kind, const TRect& rect, std::uint32_t data)
 {
-    record_.ops_.push_back({kind, CurrentState(), rect, data});
+    record_.ops_.push_back({CurrentState(kind), rect, data});
 }
 
 std::uint32_t PaintRecorder::TextData(std::string_view text)

@@ -28,18 +28,22 @@ public:
 
 private:
     friend class PaintRecorder;
+    // The kind goes with the font and colours into the few states an op
+    // refers to, which keeps every op at 24 bytes.
     struct Op {
-        OpKind Kind;
         std::uint32_t State; // index into states_
         TRect Rect;          // a line's end points; a bitmap's place
         std::uint32_t Data;  // where a text starts in texts_, or the bitmap's index
     };
     struct State {
+        OpKind Kind;
         std::uint32_t FontIndex;
         TColor Brush;
         TColor Pen;
         int PenWidth;
     };
+
+    OpKind KindOf(const Op& op) const { return states_[op.State].Kind; }
 
     bool AlwaysDrawn(const Op& op) const;
     TRect Bounds(const Op& op) const;
@@ -85,13 +89,13 @@ private:
     void Add(OpKind kind, const TRect& rect, std::uint32_t data = 0);
     std::uint32_t TextData(std::string_view text);
     std::uint32_t BitmapData(const Bitmap& bitmap);
-    std::uint32_t CurrentState();
+    std::uint32_t CurrentState(OpKind kind);
     Canvas& Measurer();
 
     Canvas& measurer_;
     PaintRecord record_;
     std::unordered_map<Font, std::uint32_t, FontHash> fontIds_;
-    std::map<std::tuple<std::uint32_t, TColor, TColor, int>, std::uint32_t> stateIds_;
+    std::map<std::tuple<OpKind, std::uint32_t, TColor, TColor, int>, std::uint32_t> stateIds_;
     std::unordered_map<const Bitmap*, std::uint32_t> bitmapIds_;
 };
 
