@@ -56,6 +56,7 @@ void RingFrame(Canvas& canvas, TRect& r, int rings, BevelColors colors)
 }
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 } // namespace
 
@@ -388,14 +389,14 @@ QSize TLumetta::Paint(Canvas& canvas, const TRect& area)
         bounds.Right += kAutoSizeWidthRoom;
     if (autoSizing_ && SizesHeight())
         bounds.Bottom += kAutoSizeHeightRoom;
-    const std::optional<TSize> measured = PaintMarkup(canvas, bounds, area);
-    if (!measured)
+    if (!PaintMarkup(canvas, bounds, area))
         return size();
+    const TSize measured = *MeasuredMarkup();
     QSize settled = size();
     if (autoSizing_ && SizesHeight())
-        settled.setHeight(measured->cy + kAutoSizeMargin);
+        settled.setHeight(measured.cy + kAutoSizeMargin);
     if (autoSizing_ && SizesWidth())
-        settled.setWidth(measured->cx + kAutoSizeMargin);
+        settled.setWidth(measured.cx + kAutoSizeMargin);
     return settled;
 }
 
@@ -407,8 +408,7 @@ void TLumetta::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         QtCanvas canvas(&painter, SystemColors(palette()));
-        const QRect area = event->rect();
-        settled = Paint(canvas, {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+        settled = Paint(canvas, ToTRect(event->rect()));
     }
     if (settled != size())
         resize(settled);

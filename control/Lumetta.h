@@ -156,8 +156,9 @@ public:
 
     // The hit test without its side effects, at a point in client coordinates.
     ParamHit ParamAt(int x, int y) const;
-    // The rectangle that the hit test reports over the first anchor of that
-    // name; none when no point of the control hits such an anchor.
+    // The rectangle that the hit test reports over the first run or picture
+    // of an anchor of that name that closes inside the control; none when
+    // there is no such anchor.
     std::optional<TRect> ParamRect(const std::string& name) const;
 
     // Chooses the value of a menu item for the parameter whose menu is open.
@@ -168,7 +169,9 @@ protected:
     virtual void MarkupChanged();
 
     // Draws the control on canvas; returns the size that automatic sizing
-    // asks for, which is the current size when nothing is to change.
+    // asks for, which is the current size when nothing is to change. The
+    // markup is drawn from the kept layout, measured on the canvas of the
+    // paint that made it.
     QSize Paint(Canvas& canvas);
     // As Paint, drawing of the markup only what meets area.
     QSize Paint(Canvas& canvas, const TRect& area);
@@ -230,7 +233,10 @@ private:
     };
     // Anything a layout depends on changed: it is made again when next needed.
     void LayoutStale();
-    std::optional<TSize> PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area);
+    // False when an image error ended the drawing.
+    bool PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area);
+    // MaxWidth and TotalHeight of the markup as the last paint laid it out.
+    std::optional<TSize> MeasuredMarkup() const;
     bool PaintLayoutHolds(const TRect& bounds) const;
     const AnchorHitMap& HitLayout() const;
     int PaintedHoverIndex() const { return hover_ ? hoverIndex_ : -1; }

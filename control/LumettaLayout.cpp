@@ -40,10 +40,10 @@ bool TLumetta::PaintLayoutHolds(const TRect& bounds) const
 }
 
 // Records the markup's drawing, measuring on canvas, unless the kept one
-// still holds, and replays what meets area. None when an image error ended
-// the recording: what came before it is drawn all the same, as it would have
+// still holds, and replays what meets area. When an image error ends the
+// recording, what came before it is drawn all the same, as it would have
 // been drawn directly, and nothing is kept, so the next paint tries again.
-std::optional<TSize> TLumetta::PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area)
+bool TLumetta::PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area)
 {
     if (!PaintLayoutHolds(bounds)) {
         paintLayout_.reset();
@@ -57,12 +57,19 @@ std::optional<TSize> TLumetta::PaintMarkup(Canvas& canvas, const TRect& bounds, 
         } catch (const ImageError& error) {
             recorder.Take().Replay(canvas, area);
             ReportImageError(error);
-            return std::nullopt;
+            return false;
         }
         paintLayout_ = PaintLayout{recorder.Take(), bounds, PaintedHoverIndex(),
                                    TSize{result.MaxWidth, result.TotalHeight}, std::move(pictures)};
     }
     paintLayout_->Ops.Replay(canvas, area);
+    return true;
+}
+
+std::optional<TSize> TLumetta::MeasuredMarkup() const
+{
+    if (!paintLayout_)
+        return std::nullopt;
     return paintLayout_->Measured;
 }
 
