@@ -38,8 +38,13 @@ public:
 
     void Finish()
     {
-        for (const AnchorHitMap::Box& box : map_.boxes_)
+        map_.firstClosers_.assign(map_.hrefs_.size(), AnchorHitMap::kNoCloser);
+        for (const AnchorHitMap::Box& box : map_.boxes_) {
             map_.index_.Add(box.Area.Top, std::int64_t{box.Area.Bottom} + 1);
+            std::int32_t& first = map_.firstClosers_[box.Href];
+            if (first == AnchorHitMap::kNoCloser)
+                first = box.Closer;
+        }
         map_.index_.Finish();
     }
 
@@ -119,9 +124,9 @@ AnchorHit AnchorHitMap::At(int x, int y) const
 
 std::optional<TRect> AnchorHitMap::FirstRectOf(std::string_view name) const
 {
-    for (const Box& box : boxes_)
-        if (box.Closer != kNoCloser && hrefs_[box.Href] == name)
-            return closers_[box.Closer].Rect;
+    for (std::size_t href = 0; href < hrefs_.size(); ++href)
+        if (hrefs_[href] == name && firstClosers_[href] != kNoCloser)
+            return closers_[firstClosers_[href]].Rect;
     return std::nullopt;
 }
 
@@ -137,7 +142,8 @@ std::vector<AnchorEntry> AnchorHitMap::Anchors() const
 std::size_t AnchorHitMap::Bytes() const
 {
     std::size_t bytes = boxes_.capacity() * sizeof(Box) + closers_.capacity() * sizeof(Closer) +
-                        anchors_.capacity() * sizeof(Anchor) + index_.Bytes() + measured_.PlainText.capacity();
+                        anchors_.capacity() * sizeof(Anchor) + firstClosers_.capacity() * sizeof(std::int32_t) +
+                        index_.Bytes() + measured_.PlainText.capacity();
     for (const std::string& href : hrefs_)
         bytes += sizeof(href) + href.capacity();
     return bytes;

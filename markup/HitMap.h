@@ -97,6 +97,7 @@ private:
     std::vector<Box> boxes_;
     std::vector<Closer> closers_;
     std::vector<std::string> hrefs_;
+    std::vector<std::int32_t> firstClosers_; // by href: the closer that takes its first box, if any
     std::vector<Anchor> anchors_;
     SpanIndex index_;
     MarkupResult measured_;
