@@ -9,10 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
-#include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace lumetta {
 
@@ -59,36 +56,7 @@ void RingFrame(Canvas& canvas, TRect& r, int rings, BevelColors colors)
 }
 
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-
-int Middle(int from, int to) { return static_cast<int>((std::int64_t{from} + to) / 2); }
-
-// Measures as the hit test's canvas does and, in place of drawing, keeps a
-// point in the middle of each run and picture where the hit test finds it:
-// a run is hot over its cell up from the bottom it is drawn at, cut at the
-// line's top, and a picture over the rectangle it is drawn in.
-class ProbeCanvas : public QtCanvas {
-public:
-    explicit ProbeCanvas(SystemColors colors) : QtCanvas(nullptr, std::move(colors)) {}
-
-    const std::vector<QPoint>& Probes() const { return probes_; }
-
-    void DrawRun(std::string_view text, const TRect& rect) override
-    {
-        const int top = std::max(rect.Top, SatSub(rect.Bottom, TextHeight(text)));
-        probes_.emplace_back(Middle(rect.Left, SatAdd(rect.Left, MeasureRun(text).cx)), Middle(top, rect.Bottom));
-    }
-    void DrawBitmap(int x, int y, const Bitmap& bitmap) override
-    {
-        probes_.emplace_back(Middle(x, SatAdd(x, bitmap.Width)), Middle(y, SatAdd(y, bitmap.Height)));
-    }
-    void StretchBitmap(const TRect& rect, const Bitmap&) override
-    {
-        probes_.emplace_back(Middle(rect.Left, rect.Right), Middle(rect.Top, rect.Bottom));
-    }
-
-private:
-    std::vector<QPoint> probes_;
-};
+TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 } // namespace
 
@@ -102,6 +70,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     htmlText_->OnChange = [this] {
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
+        LayoutStale();
         update();
     };
     paramColor_ = clGreen;
@@ -150,6 +119,7 @@ void TLumetta::SetAutoSizing(bool value)
         if (align_ == alTop || align_ == alBottom)
             resize(width(), kAutoSizeMargin);
     }
+    LayoutStale();
     update();
 }
 
@@ -172,6 +142,7 @@ void TLumetta::SetHover(bool value)
         hoverColor_ = clNone;
         hoverFontColor_ = clNone;
     }
+    LayoutStale();
     update();
 }
 
@@ -215,8 +186,10 @@ void TLumetta::SetImages(TImageList* images)
     if (images_)
         imagesGone_ = connect(images_, &QObject::destroyed, this, [this] {
             images_ = nullptr;
+            LayoutStale();
             update();
         });
+    LayoutStale();
     update();
 }
 
@@ -226,6 +199,7 @@ void TLumetta::SetParamColor(TColor value)
     if (value == paramColor_)
         return;
     paramColor_ = value;
+    LayoutStale();
     update();
 }
 
@@ -269,12 +243,17 @@ void TLumetta::SetCursor(TCursor value)
 void TLumetta::SetPictures(const ImageSource* pictures)
 {
     pictures_ = pictures;
+    LayoutStale();
     update();
 }
 
 std::string TLumetta::GetDisplayText() const { return JoinLines(htmlText_->Lines()); }
 
-void TLumetta::MarkupChanged() { update(); }
+void TLumetta::MarkupChanged()
+{
+    LayoutStale();
+    update();
+}
 
 std::string TLumetta::GetParamValue(const std::string& name) const
 {
@@ -386,14 +365,10 @@ void TLumetta::PaintBackground(Canvas& canvas) const
     canvas.font = CanvasFont();
 }
 
-// Hover styling follows HoverIndex; the cursor's position, wherever it is,
-// only feeds the hit outputs that painting ignores.
+// Hover styling follows HoverIndex.
 MarkupArgs TLumetta::PaintArgs() const
 {
-    const QPoint hit = mapFromGlobal(QCursor::pos());
     MarkupArgs args = CommonArgs();
-    args.HitX = hit.x();
-    args.HitY = hit.y();
     args.HoverIndex = hoverIndex_;
     args.ParamColor = paramColor_;
     args.HoverColor = hoverColor_;
@@ -402,41 +377,38 @@ MarkupArgs TLumetta::PaintArgs() const
     return args;
 }
 
-QSize TLumetta::Paint(Canvas& canvas)
+QSize TLumetta::Paint(Canvas& canvas) { return Paint(canvas, ClientRect()); }
+
+QSize TLumetta::Paint(Canvas& canvas, const TRect& area)
 {
     PaintBackground(canvas);
     TRect bounds = PaintFrame(canvas);
-    const std::string markup = GetDisplayText();
     // BLINK text is drawn in the colour the brush has here.
     canvas.brushColor = color_;
     if (autoSizing_ && SizesWidth())
         bounds.Right += kAutoSizeWidthRoom;
     if (autoSizing_ && SizesHeight())
         bounds.Bottom += kAutoSizeHeightRoom;
-    MarkupResult result;
-    try {
-        DrawMarkup(canvas, markup, bounds, PaintArgs(), result);
-    } catch (const ImageError& error) {
-        ReportImageError(error);
+    if (!PaintMarkup(canvas, bounds, area))
         return size();
-    }
+    const TSize measured = *MeasuredMarkup();
     QSize settled = size();
     if (autoSizing_ && SizesHeight())
-        settled.setHeight(result.TotalHeight + kAutoSizeMargin);
+        settled.setHeight(measured.cy + kAutoSizeMargin);
     if (autoSizing_ && SizesWidth())
-        settled.setWidth(result.MaxWidth + kAutoSizeMargin);
+        settled.setWidth(measured.cx + kAutoSizeMargin);
     return settled;
 }
 
 // A size change schedules the next paint, which measures again: the control
 // settles when its size equals the measure plus the margin.
-void TLumetta::paintEvent(QPaintEvent*)
+void TLumetta::paintEvent(QPaintEvent* event)
 {
     QSize settled;
     {
         QPainter painter(this);
         QtCanvas canvas(&painter, SystemColors(palette()));
-        settled = Paint(canvas);
+        settled = Paint(canvas, ToTRect(event->rect()));
     }
     if (settled != size())
         resize(settled);
@@ -456,15 +428,10 @@ MarkupArgs TLumetta::HitLayoutArgs() const
 
 ParamHit TLumetta::ParamAt(int x, int y) const
 {
-    QtCanvas canvas(nullptr, SystemColors(palette()));
-    canvas.font = CanvasFont();
-    MarkupArgs args = HitLayoutArgs();
-    args.HitX = x;
-    args.HitY = y;
-    args.Mode = MarkupMode::HitTest;
+    const AnchorHit found = HitLayout().At(x, y);
     MarkupResult result;
-    const bool onAnchorText = DrawMarkup(canvas, GetDisplayText(), FrameMargins(ClientRect()), args, result);
-    ParamHit hit{result.HitName, result.HitIndex, result.AnchorRect, onAnchorText};
+    found.CopyTo(result);
+    ParamHit hit{result.HitName, result.HitIndex, result.AnchorRect, found.OnText};
     if (hit.OnText && hit.Index != -1)
         hit.Rect = Inflated(hit.Rect, 1, 1);
     return hit;
@@ -483,20 +450,13 @@ void TLumetta::HitTestParam(int x, int y, TRect& paramRect, std::string& paramNa
     paramName = hit.Name;
 }
 
-// The drawing mode lays the markup out as the hit test does; every run and
-// picture it draws is hit-tested once, in the middle of where it is hot.
+// As the hit test reports it over the anchor's text, which grows it by a pixel.
 std::optional<TRect> TLumetta::ParamRect(const std::string& name) const
 {
-    ProbeCanvas canvas{SystemColors(palette())};
-    canvas.font = CanvasFont();
-    MarkupResult unused;
-    DrawMarkup(canvas, GetDisplayText(), FrameMargins(ClientRect()), HitLayoutArgs(), unused);
-    for (const QPoint& probe : canvas.Probes()) {
-        const ParamHit hit = ParamAt(probe.x(), probe.y());
-        if (hit.Name == name && hit.Index != -1)
-            return hit.Rect;
-    }
-    return std::nullopt;
+    const std::optional<TRect> rect = HitLayout().FirstRectOf(name);
+    if (!rect)
+        return std::nullopt;
+    return Inflated(*rect, 1, 1);
 }
 
 void TLumetta::InvalidateParamRect(const TRect& rect) { update(ToQRect(rect)); }

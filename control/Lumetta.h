@@ -3,6 +3,9 @@
 #include "control/PopupListBox.h"
 #include "markup/DrawMarkup.h"
 #include "markup/Font.h"
+#include "markup/HitMap.h"
+#include "markup/NotedPictures.h"
+#include "markup/PaintRecord.h"
 #include "markup/Types.h"
 #include "platform/ControlTypes.h"
 #include "platform/ImageList.h"
@@ -153,8 +156,9 @@ public:
 
     // The hit test without its side effects, at a point in client coordinates.
     ParamHit ParamAt(int x, int y) const;
-    // The rectangle that the hit test reports over the first anchor of that
-    // name; none when no point of the control hits such an anchor.
+    // The rectangle that the hit test reports over the first run or picture
+    // of an anchor of that name that closes inside the control; none when
+    // there is no such anchor.
     std::optional<TRect> ParamRect(const std::string& name) const;
 
     // Chooses the value of a menu item for the parameter whose menu is open.
@@ -165,8 +169,12 @@ protected:
     virtual void MarkupChanged();
 
     // Draws the control on canvas; returns the size that automatic sizing
-    // asks for, which is the current size when nothing is to change.
+    // asks for, which is the current size when nothing is to change. The
+    // markup is drawn from the kept layout, measured on the canvas of the
+    // paint that made it.
     QSize Paint(Canvas& canvas);
+    // As Paint, drawing of the markup only what meets area.
+    QSize Paint(Canvas& canvas, const TRect& area);
     void HitTestParam(int x, int y, TRect& paramRect, std::string& paramName);
     void InvalidateParamRect(const TRect& rect);
     // Image errors reach the desktop's error handling once per message, so a
@@ -192,6 +200,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QStringList HTMLTextLines() const;
@@ -203,8 +213,34 @@ private:
     template <typename T> void StoreAndRepaint(T& field, const T& value)
     {
         field = value;
+        LayoutStale();
         update();
     }
+
+    // The kept layout: the markup is laid out once for painting and once for
+    // hit tests, and each is kept until something it depends on changes.
+    struct PaintLayout {
+        PaintRecord Ops;
+        TRect Bounds;
+        int HoverIndex; // the hover styling it was drawn with
+        TSize Measured; // MaxWidth and TotalHeight
+        std::unique_ptr<NotedPictures> Pictures;
+    };
+    struct HitLayoutKept {
+        AnchorHitMap Map;
+        TRect Bounds;
+        std::unique_ptr<NotedPictures> Pictures;
+    };
+    // Anything a layout depends on changed: it is made again when next needed.
+    void LayoutStale();
+    // False when an image error ended the drawing.
+    bool PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area);
+    // MaxWidth and TotalHeight of the markup as the last paint laid it out.
+    std::optional<TSize> MeasuredMarkup() const;
+    bool PaintLayoutHolds(const TRect& bounds) const;
+    const AnchorHitMap& HitLayout() const;
+    int PaintedHoverIndex() const { return hover_ ? hoverIndex_ : -1; }
+    std::unique_ptr<NotedPictures> NotingPictures() const;
 
     TRect ClientRect() const { return {0, 0, width(), height()}; }
     TRect FrameMargins(TRect r) const;
@@ -270,6 +306,8 @@ private:
     TCursor cursor_ = crDefault;
     const ImageSource* pictures_ = nullptr;
     std::set<std::string> reportedErrors_;
+    std::optional<PaintLayout> paintLayout_;
+    mutable std::optional<HitLayoutKept> hitLayout_;
 };
 
 } // namespace lumetta

@@ -1,5 +1,7 @@
 #include "markup/Tags.h"
 
+#include "markup/HitMap.h"
+
 namespace lumetta {
 
 namespace {
@@ -8,6 +10,19 @@ bool GetsHoverStyling(const LinePass& pass)
 {
     const MarkupArgs& args = pass.State.Args;
     return !args.Hover || args.HoverIndex == pass.State.Flow.AnchorCount;
+}
+
+// The anchor from where it began to the pen, on the closer's line.
+TRect ClosedAnchorRect(const LinePass& pass)
+{
+    TRect r = pass.State.Hits.HitRect;
+    r.Right = SatAdd(pass.PassRect.Left, pass.State.Line.Pen);
+    r.Bottom = pass.PassRect.Bottom;
+    if (r.Top != pass.PassRect.Top) { // the anchor began on an earlier line
+        r.Left = pass.PassRect.Left;
+        r.Top = pass.PassRect.Top;
+    }
+    return r;
 }
 
 } // namespace
@@ -41,6 +56,8 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     st.Flow.InAnchor = true;
     st.Hits.HitRect.Left = SatAdd(pass.PassRect.Left, st.Line.Pen);
     st.Hits.HitRect.Top = pass.PassRect.Top;
+    if (args.Recorder && pass.TestsHits())
+        args.Recorder->AnchorOpened(st.Flow.CurrentHref, st.Flow.AnchorCount);
 }
 
 void CloseAnchor(std::string_view, LinePass& pass)
@@ -59,13 +76,10 @@ void CloseAnchor(std::string_view, LinePass& pass)
         ChangeFont(pass).Color = st.BaseFont.Color;
     const bool closesAnAnchor = st.Flow.InAnchor; // a stray closer frames nothing
     st.Flow.InAnchor = false;
+    if (args.Recorder && pass.TestsHits())
+        args.Recorder->AnchorClosed(ClosedAnchorRect(pass), st.Flow.AnchorCount);
     if (st.Hits.HitPending && pass.TestsHits()) {
-        st.Hits.HitRect.Right = SatAdd(pass.PassRect.Left, st.Line.Pen);
-        st.Hits.HitRect.Bottom = pass.PassRect.Bottom;
-        if (st.Hits.HitRect.Top != pass.PassRect.Top) { // the anchor began on an earlier line
-            st.Hits.HitRect.Left = pass.PassRect.Left;
-            st.Hits.HitRect.Top = pass.PassRect.Top;
-        }
+        st.Hits.HitRect = ClosedAnchorRect(pass);
         st.Out.AnchorRect = st.Hits.HitRect;
         st.Out.HitIndex = pass.State.Flow.AnchorCount;
         st.Hits.HitPending = false;

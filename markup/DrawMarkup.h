@@ -9,6 +9,8 @@
 
 namespace lumetta {
 
+class HitRecorder;
+
 // What a DrawMarkup call does with the lines it lays out.
 enum class MarkupMode {
     Draw,    // draws the lines that fit in the bounds
@@ -36,6 +38,7 @@ struct MarkupArgs {
     TColor HoverFontColor = clNone;
     TColor ShadowColor = clGray;
     const ImageSource* Pictures = nullptr; // files and resources; none: they read as missing
+    HitRecorder* Recorder = nullptr;       // told what the hit test depends on besides the point
 };
 
 // What DrawMarkup reports. HitName and AnchorRect keep what the caller put

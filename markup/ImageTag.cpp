@@ -1,3 +1,4 @@
+#include "markup/HitMap.h"
 #include "markup/Images.h"
 #include "markup/Tags.h"
 #include "markup/TextUtils.h"
@@ -171,6 +172,9 @@ void HitTestImage(LinePass& pass, TSize size)
     const int top = pass.PassRect.Top;
     const int x = st.Args.HitX;
     const int y = st.Args.HitY;
+    if (st.Args.Recorder)
+        st.Args.Recorder->Hot({left + 1, top + 1, SatAdd(left, size.cx) - 1, SatAdd(top, size.cy) - 1},
+                              st.Flow.CurrentHref);
     if (left < x && x < SatAdd(left, size.cx) && top < y && y < SatAdd(top, size.cy)) {
         st.Hits.LineHit = true;
         st.Out.HitName = st.Flow.CurrentHref;

@@ -1,5 +1,6 @@
 #include "markup/LineLayout.h"
 
+#include "markup/HitMap.h"
 #include "markup/Tags.h"
 #include "markup/TextUtils.h"
 
@@ -82,6 +83,10 @@ void MeasureRun(LinePass& pass, const std::string& text)
     const int hitX = st.Args.HitX;
     const int hitY = st.Args.HitY;
     const int runEnd = SatAdd(pass.PassRect.Left, st.Line.Pen);
+    if (st.Args.Recorder) {
+        const auto [top, bottom] = HotBand(pass, text);
+        st.Args.Recorder->Hot({SatSub(runEnd, w), top + 1, runEnd, bottom - 1}, st.Flow.CurrentHref);
+    }
     if (SatSub(runEnd, w) > hitX || hitX > runEnd)
         return;
     const auto [top, bottom] = HotBand(pass, text);

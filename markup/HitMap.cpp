@@ -1,0 +1,152 @@
+#include "markup/HitMap.h"
+
+#include <limits>
+#include <unordered_map>
+
+namespace lumetta {
+
+void AnchorHit::CopyTo(MarkupResult& out) const
+{
+    if (OnText)
+        out.HitName = Name;
+    out.HitIndex = Index;
+    if (Index != -1)
+        out.AnchorRect = Rect;
+}
+
+// Fills a map from the recorder's calls: a closer takes the hits on every
+// box since the closer before it.
+class HitMapBuilder : public HitRecorder {
+public:
+    explicit HitMapBuilder(AnchorHitMap& map) : map_(map) {}
+
+    void AnchorOpened(const std::string& href, int index) override { map_.anchors_.push_back({Intern(href), index}); }
+
+    void Hot(const HotBox& box, const std::string& href) override
+    {
+        if (!box.Empty())
+            map_.boxes_.push_back({box, Intern(href), AnchorHitMap::kNoCloser});
+    }
+
+    void AnchorClosed(const TRect& rect, int index) override
+    {
+        const auto closer = static_cast<std::int32_t>(map_.closers_.size());
+        map_.closers_.push_back({rect, index});
+        for (; unclosed_ < map_.boxes_.size(); ++unclosed_)
+            map_.boxes_[unclosed_].Closer = closer;
+    }
+
+    void Finish()
+    {
+        map_.firstClosers_.assign(map_.hrefs_.size(), AnchorHitMap::kNoCloser);
+        for (const AnchorHitMap::Box& box : map_.boxes_) {
+            map_.index_.Add(box.Area.Top, std::int64_t{box.Area.Bottom} + 1);
+            std::int32_t& first = map_.firstClosers_[box.Href];
+            if (first == AnchorHitMap::kNoCloser)
+                first = box.Closer;
+        }
+        map_.index_.Finish();
+    }
+
+private:
+    std::uint32_t Intern(const std::string& href)
+    {
+        const auto [it, added] = ids_.emplace(href, static_cast<std::uint32_t>(map_.hrefs_.size()));
+        if (added)
+            map_.hrefs_.push_back(href);
+        return it->second;
+    }
+
+    AnchorHitMap& map_;
+    std::unordered_map<std::string, std::uint32_t> ids_;
+    std::size_t unclosed_ = 0; // the first box no closer has taken yet
+};
+
+AnchorHitMap AnchorHitMap::Build(Canvas& canvas, std::string_view markup, TRect bounds, MarkupArgs args)
+{
+    AnchorHitMap map;
+    HitMapBuilder builder(map);
+    args.Mode = MarkupMode::HitTest;
+    // No laid-out coordinate reaches this far, so the recording call hits
+    // nothing and leaves no hit pending.
+    args.HitX = std::numeric_limits<int>::min();
+    args.HitY = std::numeric_limits<int>::min();
+    args.Recorder = &builder;
+    DrawMarkup(canvas, markup, bounds, args, map.measured_);
+    builder.Finish();
+    return map;
+}
+
+// Looks through boxes [start, end) backwards for the last box containing the
+// point and the last one that a closer takes.
+void AnchorHitMap::FindHits(std::size_t start, std::size_t end, int x, int y, const Box*& named,
+                            const Box*& closed) const
+{
+    for (std::size_t i = end; i-- > start && !closed;) {
+        const Box& box = boxes_[i];
+        if (!box.Area.Contains(x, y))
+            continue;
+        if (!named)
+            named = &box;
+        if (box.Closer != kNoCloser)
+            closed = &box;
+    }
+}
+
+// DrawMarkup names the last box hit in document order; its rectangle and
+// index come from the last closer that found a hit pending, which is the
+// closer after the last hit box that has one: an anchor left open after the
+// hit box does not take them.
+AnchorHit AnchorHitMap::At(int x, int y) const
+{
+    const std::int64_t top = y;
+    const std::int64_t bottom = top + 1;
+    const Box* named = nullptr;
+    const Box* closed = nullptr;
+    const auto [first, last] = index_.Candidates(top, bottom);
+    for (std::size_t end = last; end > first && !closed;) {
+        const std::size_t start = (end - 1) / SpanIndex::kChunk * SpanIndex::kChunk;
+        if (index_.ChunkMeets(start, top, bottom))
+            FindHits(start, end, x, y, named, closed);
+        end = start;
+    }
+    AnchorHit hit;
+    if (!named)
+        return hit;
+    hit.OnText = true;
+    hit.Name = hrefs_[named->Href];
+    if (closed) {
+        hit.Index = closers_[closed->Closer].Index;
+        hit.Rect = closers_[closed->Closer].Rect;
+    }
+    return hit;
+}
+
+std::optional<TRect> AnchorHitMap::FirstRectOf(std::string_view name) const
+{
+    for (std::size_t href = 0; href < hrefs_.size(); ++href)
+        if (hrefs_[href] == name && firstClosers_[href] != kNoCloser)
+            return closers_[firstClosers_[href]].Rect;
+    return std::nullopt;
+}
+
+std::vector<AnchorEntry> AnchorHitMap::Anchors() const
+{
+    std::vector<AnchorEntry> entries;
+    entries.reserve(anchors_.size());
+    for (const Anchor& anchor : anchors_)
+        entries.push_back({hrefs_[anchor.Href], anchor.Index});
+    return entries;
+}
+
+std::size_t AnchorHitMap::Bytes() const
+{
+    std::size_t bytes = boxes_.capacity() * sizeof(Box) + closers_.capacity() * sizeof(Closer) +
+                        anchors_.capacity() * sizeof(Anchor) + firstClosers_.capacity() * sizeof(std::int32_t) +
+                        index_.Bytes() + measured_.PlainText.capacity();
+    for (const std::string& href : hrefs_)
+        bytes += sizeof(href) + href.capacity();
+    return bytes;
+}
+
+} // namespace lumetta

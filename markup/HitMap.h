@@ -1,0 +1,106 @@
+#pragma once
+
+#include "markup/Canvas.h"
+#include "markup/DrawMarkup.h"
+#include "markup/SpanIndex.h"
+#include "markup/Types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumetta {
+
+// A rectangle whose every side is inside: hot for Left <= x <= Right and
+// Top <= y <= Bottom. Runs and pictures are hot by different rules of
+// strictness; both come out as this.
+struct HotBox {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    bool Empty() const { return Left > Right || Top > Bottom; }
+    bool Contains(int x, int y) const { return Left <= x && x <= Right && Top <= y && y <= Bottom; }
+};
+
+// Told, by the pass of DrawMarkup that tests hits, everything that pass's
+// answer depends on besides the point, in document order.
+class HitRecorder {
+public:
+    virtual ~HitRecorder() = default;
+    // index: the anchor's 1-based number, as HitIndex gives it.
+    virtual void AnchorOpened(const std::string& href, int index) = 0;
+    // A run or picture inside an anchor.
+    virtual void Hot(const HotBox& box, const std::string& href) = 0;
+    // An anchor closer, with the rectangle and index it reports when a hit is pending.
+    virtual void AnchorClosed(const TRect& rect, int index) = 0;
+};
+
+// What DrawMarkup in hit-test mode gives for a point.
+struct AnchorHit {
+    bool OnText = false; // DrawMarkup's result
+    std::string Name;    // HitName, set only when OnText
+    int Index = -1;      // HitIndex
+    TRect Rect;          // AnchorRect, set only when Index != -1
+
+    // Writes the outputs as DrawMarkup does: HitName and AnchorRect stay as
+    // they were unless set.
+    void CopyTo(MarkupResult& out) const;
+};
+
+struct AnchorEntry {
+    std::string_view Name;
+    int Index; // 1-based, as HitIndex
+};
+
+// The markup's hit test, laid out once: one DrawMarkup call in hit-test
+// mode records every hot box and anchor closer, and any point is then
+// answered as that call would answer it, looking only at the boxes near it.
+class AnchorHitMap {
+public:
+    // Throws ImageError as DrawMarkup does. args' mode, point and recorder are its own.
+    static AnchorHitMap Build(Canvas& canvas, std::string_view markup, TRect bounds, MarkupArgs args);
+
+    AnchorHit At(int x, int y) const;
+    // The rectangle reported over the first run or picture of an anchor of
+    // that name that closes; none when no such anchor closes.
+    std::optional<TRect> FirstRectOf(std::string_view name) const;
+    // Every anchor begun, in order.
+    std::vector<AnchorEntry> Anchors() const;
+
+    // The outputs of the layout call besides the hit.
+    const MarkupResult& Measured() const { return measured_; }
+    std::size_t Bytes() const;
+
+private:
+    friend class HitMapBuilder;
+    static constexpr std::int32_t kNoCloser = -1;
+    struct Box {
+        HotBox Area;
+        std::uint32_t Href;
+        std::int32_t Closer; // the first closer after the box, which takes a hit on it
+    };
+    struct Closer {
+        TRect Rect;
+        int Index;
+    };
+    struct Anchor {
+        std::uint32_t Href;
+        int Index;
+    };
+
+    void FindHits(std::size_t start, std::size_t end, int x, int y, const Box*& named, const Box*& closed) const;
+
+    std::vector<Box> boxes_;
+    std::vector<Closer> closers_;
+    std::vector<std::string> hrefs_;
+    std::vector<std::int32_t> firstClosers_; // by href: the closer that takes its first box, if any
+    std::vector<Anchor> anchors_;
+    SpanIndex index_;
+    MarkupResult measured_;
+};
+
+} // namespace lumetta

@@ -1,0 +1,248 @@
+#include "markup/PaintRecord.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace lumetta {
+
+namespace {
+
+void AppendLength(std::string& out, std::size_t n)
+{
+    do {
+        const auto low = static_cast<unsigned char>(n & 0x7F);
+        n >>= 7;
+        out.push_back(static_cast<char>(n ? low | 0x80 : low));
+    } while (n);
+}
+
+bool SameBitmap(const Bitmap& a, const Bitmap& b)
+{
+    return a.Width == b.Width && a.Height == b.Height && a.Pixels == b.Pixels;
+}
+
+// The box between two points, both ends in.
+TRect Spanned(int x1, int y1, int x2, int y2)
+{
+    return {std::min(x1, x2), std::min(y1, y2), SatAdd(std::max(x1, x2), 1), SatAdd(std::max(y1, y2), 1)};
+}
+
+bool Meets(const TRect& a, const TRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+} // namespace
+
+std::string_view PaintRecord::TextOf(const Op& op) const
+{
+    std::size_t at = op.Data;
+    std::size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(texts_[at++]);
+        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return std::string_view(texts_).substr(at, length);
+}
+
+bool PaintRecord::AlwaysDrawn(const Op& op) const
+{
+    const OpKind kind = KindOf(op);
+    if (kind == OpKind::PushClip || kind == OpKind::PopClip)
+        return true;
+    return kind == OpKind::Text && fonts_[states_[op.State].FontIndex].Orientation != 0;
+}
+
+// Where an operation may leave ink: its rectangle, grown by the pen and a
+// pixel for the smoothing of slanted lines.
+TRect PaintRecord::Bounds(const Op& op) const
+{
+    const int margin = std::max(1, states_[op.State].PenWidth) + 1;
+    const TRect& r = op.Rect;
+    switch (KindOf(op)) {
+    case OpKind::Line: return Inflated(Spanned(r.Left, r.Top, r.Right, r.Bottom), margin, margin);
+    case OpKind::Bitmap: {
+        const Bitmap& bitmap = bitmaps_[op.Data];
+        return Inflated({r.Left, r.Top, SatAdd(r.Left, bitmap.Width), SatAdd(r.Top, bitmap.Height)}, 1, 1);
+    }
+    case OpKind::Rectangle: return Inflated(r, margin, margin);
+    default: return Inflated(r, 1, 1);
+    }
+}
+
+void PaintRecord::Draw(Canvas& canvas, const Op& op, std::uint32_t& fontIndex) const
+{
+    const State& state = states_[op.State];
+    if (state.FontIndex != fontIndex) {
+        fontIndex = state.FontIndex;
+        canvas.font = fonts_[fontIndex];
+    }
+    canvas.brushColor = state.Brush;
+    canvas.penColor = state.Pen;
+    canvas.penWidth = state.PenWidth;
+    const TRect& r = op.Rect;
+    switch (state.Kind) {
+    case OpKind::Text: canvas.DrawRun(TextOf(op), r); break;
+    case OpKind::Char: canvas.DrawChar(TextOf(op), r); break;
+    case OpKind::Rectangle: canvas.Rectangle(r); break;
+    case OpKind::Line: canvas.Line(r.Left, r.Top, r.Right, r.Bottom); break;
+    case OpKind::FocusRect: canvas.FocusRect(r); break;
+    case OpKind::Bitmap: canvas.DrawBitmap(r.Left, r.Top, bitmaps_[op.Data]); break;
+    case OpKind::StretchBitmap: canvas.StretchBitmap(r, bitmaps_[op.Data]); break;
+    case OpKind::TileBitmap: canvas.TileBitmap(r, bitmaps_[op.Data]); break;
+    case OpKind::PushClip: canvas.PushClip(r); break;
+    case OpKind::PopClip: canvas.PopClip(); break;
+    }
+}
+
+// The operations always drawn are merged in by index with those of the
+// chunks that may meet the area.
+void PaintRecord::Replay(Canvas& canvas, const TRect& area) const
+{
+    std::uint32_t fontIndex = static_cast<std::uint32_t>(-1);
+    std::size_t nextAlways = 0;
+    const auto drawAlwaysBefore = [&](std::size_t end) {
+        for (; nextAlways < alwaysDrawn_.size() && alwaysDrawn_[nextAlways] < end; ++nextAlways)
+            Draw(canvas, ops_[alwaysDrawn_[nextAlways]], fontIndex);
+    };
+    const auto [first, last] = index_.Candidates(area.Top, area.Bottom);
+    for (std::size_t start = first; start < last; start += SpanIndex::kChunk) {
+        if (!index_.ChunkMeets(start, area.Top, area.Bottom))
+            continue;
+        const std::size_t end = std::min(last, start + SpanIndex::kChunk);
+        for (std::size_t i = start; i < end; ++i) {
+            drawAlwaysBefore(i);
+            const Op& op = ops_[i];
+            if (!AlwaysDrawn(op) && Meets(Bounds(op), area))
+                Draw(canvas, op, fontIndex);
+        }
+    }
+    drawAlwaysBefore(ops_.size());
+}
+
+std::size_t PaintRecord::Bytes() const
+{
+    std::size_t bytes = ops_.capacity() * sizeof(Op) + states_.capacity() * sizeof(State) + texts_.capacity() +
+                        alwaysDrawn_.capacity() * sizeof(std::uint32_t) + index_.Bytes();
+    for (const Font& font : fonts_)
+        bytes += sizeof(Font) + font.Face.capacity();
+    for (const Bitmap& bitmap : bitmaps_)
+        bytes += sizeof(Bitmap) + bitmap.Pixels.capacity() * sizeof(std::uint32_t);
+    return bytes;
+}
+
+std::size_t PaintRecorder::FontHash::operator()(const Font& f) const
+{
+    std::size_t h = std::hash<std::string>()(f.Face);
+    for (const int v : {f.Size, f.PixelHeight, int(f.Style), int(f.Color), f.Charset, f.Orientation})
+        h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+PaintRecorder::PaintRecorder(Canvas& measurer) : measurer_(measurer)
+{
+    font = measurer.font;
+    brushColor = measurer.brushColor;
+    penColor = measurer.penColor;
+    penWidth = measurer.penWidth;
+}
+
+Canvas& PaintRecorder::Measurer()
+{
+    if (measurer_.font != font)
+        measurer_.font = font;
+    return measurer_;
+}
+
+TSize PaintRecorder::TextExtent(std::string_view text) { return Measurer().TextExtent(text); }
+
+TSize PaintRecorder::MeasureRun(std::string_view text) { return Measurer().MeasureRun(text); }
+
+std::uint32_t PaintRecorder::CurrentState(OpKind kind)
+{
+    const auto [fontIt, fontAdded] = fontIds_.emplace(font, static_cast<std::uint32_t>(record_.fonts_.size()));
+    if (fontAdded)
+        record_.fonts_.push_back(font);
+    const auto key = std::make_tuple(kind, fontIt->second, brushColor, penColor, penWidth);
+    const auto [it, added] = stateIds_.emplace(key, static_cast<std::uint32_t>(record_.states_.size()));
+    if (added)
+        record_.states_.push_back({kind, fontIt->second, brushColor, penColor, penWidth});
+    return it->second;
+}
+
+void PaintRecorder::Add(OpKind kind, const TRect& rect, std::uint32_t data)
+{
+    record_.ops_.push_back({CurrentState(kind), rect, data});
+}
+
+std::uint32_t PaintRecorder::TextData(std::string_view text)
+{
+    const auto at = static_cast<std::uint32_t>(record_.texts_.size());
+    AppendLength(record_.texts_, text.size());
+    record_.texts_ += text;
+    return at;
+}
+
+// Bitmaps are mostly drawn from where their owner keeps them, but one may
+// be a temporary whose address a later one reuses: the pixels decide.
+std::uint32_t PaintRecorder::BitmapData(const Bitmap& bitmap)
+{
+    const auto found = bitmapIds_.find(&bitmap);
+    if (found != bitmapIds_.end() && SameBitmap(record_.bitmaps_[found->second], bitmap))
+        return found->second;
+    const auto id = static_cast<std::uint32_t>(record_.bitmaps_.size());
+    record_.bitmaps_.push_back(bitmap);
+    bitmapIds_[&bitmap] = id;
+    return id;
+}
+
+void PaintRecorder::DrawRun(std::string_view text, const TRect& rect) { Add(OpKind::Text, rect, TextData(text)); }
+
+void PaintRecorder::DrawChar(std::string_view ch, const TRect& rect) { Add(OpKind::Char, rect, TextData(ch)); }
+
+void PaintRecorder::Rectangle(const TRect& rect) { Add(OpKind::Rectangle, rect); }
+
+void PaintRecorder::Line(int x1, int y1, int x2, int y2) { Add(OpKind::Line, {x1, y1, x2, y2}); }
+
+void PaintRecorder::FocusRect(const TRect& rect) { Add(OpKind::FocusRect, rect); }
+
+void PaintRecorder::DrawBitmap(int x, int y, const Bitmap& bitmap)
+{
+    Add(OpKind::Bitmap, {x, y, x, y}, BitmapData(bitmap));
+}
+
+void PaintRecorder::StretchBitmap(const TRect& rect, const Bitmap& bitmap)
+{
+    Add(OpKind::StretchBitmap, rect, BitmapData(bitmap));
+}
+
+void PaintRecorder::TileBitmap(const TRect& rect, const Bitmap& bitmap)
+{
+    Add(OpKind::TileBitmap, rect, BitmapData(bitmap));
+}
+
+void PaintRecorder::PushClip(const TRect& rect) { Add(OpKind::PushClip, rect); }
+
+void PaintRecorder::PopClip() { Add(OpKind::PopClip, {}); }
+
+PaintRecord PaintRecorder::Take()
+{
+    PaintRecord& r = record_;
+    for (std::size_t i = 0; i < r.ops_.size(); ++i) {
+        if (r.AlwaysDrawn(r.ops_[i])) {
+            r.alwaysDrawn_.push_back(static_cast<std::uint32_t>(i));
+            r.index_.Add(0, 0);
+        } else {
+            const TRect bounds = r.Bounds(r.ops_[i]);
+            r.index_.Add(bounds.Top, bounds.Bottom);
+        }
+    }
+    r.index_.Finish();
+    r.ops_.shrink_to_fit();
+    r.texts_.shrink_to_fit();
+    return std::move(record_);
+}
+
+} // namespace lumetta

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "markup/Canvas.h"
+#include "markup/DrawOp.h"
+#include "markup/SpanIndex.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace lumetta {
+
+// Drawing operations kept to be drawn again, in part or whole. Each keeps
+// what the canvas read when it was made: fonts are kept once in a table,
+// texts one after another in one string, bitmaps once however often drawn.
+class PaintRecord {
+public:
+    // Draws every operation that meets area, in order, with the font, brush
+    // and pen it was made with. Clips are always pushed and popped, and a
+    // rotated run, which reaches outside its rectangle, is always drawn.
+    void Replay(Canvas& canvas, const TRect& area) const;
+
+    std::size_t OpCount() const { return ops_.size(); }
+    std::size_t Bytes() const;
+
+private:
+    friend class PaintRecorder;
+    // The kind goes with the font and colours into the few states an op
+    // refers to, which keeps every op at 24 bytes.
+    struct Op {
+        std::uint32_t State; // index into states_
+        TRect Rect;          // a line's end points; a bitmap's place
+        std::uint32_t Data;  // where a text starts in texts_, or the bitmap's index
+    };
+    struct State {
+        OpKind Kind;
+        std::uint32_t FontIndex;
+        TColor Brush;
+        TColor Pen;
+        int PenWidth;
+    };
+
+    OpKind KindOf(const Op& op) const { return states_[op.State].Kind; }
+
+    bool AlwaysDrawn(const Op& op) const;
+    TRect Bounds(const Op& op) const;
+    void Draw(Canvas& canvas, const Op& op, std::uint32_t& fontIndex) const;
+    std::string_view TextOf(const Op& op) const;
+
+    std::vector<Op> ops_;
+    std::vector<State> states_;
+    std::vector<Font> fonts_;
+    std::string texts_; // each text after its length, seven bits a byte
+    std::vector<Bitmap> bitmaps_;
+    std::vector<std::uint32_t> alwaysDrawn_; // indices into ops_
+    SpanIndex index_;
+};
+
+// A canvas that records what is drawn on it into a PaintRecord, and
+// measures through another canvas (given the same font).
+class PaintRecorder : public Canvas {
+public:
+    explicit PaintRecorder(Canvas& measurer);
+
+    TSize TextExtent(std::string_view text) override;
+    TSize MeasureRun(std::string_view text) override;
+    void DrawRun(std::string_view text, const TRect& rect) override;
+    void DrawChar(std::string_view ch, const TRect& rect) override;
+    void Rectangle(const TRect& rect) override;
+    void Line(int x1, int y1, int x2, int y2) override;
+    void FocusRect(const TRect& rect) override;
+    void DrawBitmap(int x, int y, const Bitmap& bitmap) override;
+    void StretchBitmap(const TRect& rect, const Bitmap& bitmap) override;
+    void TileBitmap(const TRect& rect, const Bitmap& bitmap) override;
+    void PushClip(const TRect& rect) override;
+    void PopClip() override;
+
+    // The record of everything drawn so far; the recorder is spent.
+    PaintRecord Take();
+
+private:
+    struct FontHash {
+        std::size_t operator()(const Font& f) const;
+    };
+
+    void Add(OpKind kind, const TRect& rect, std::uint32_t data = 0);
+    std::uint32_t TextData(std::string_view text);
+    std::uint32_t BitmapData(const Bitmap& bitmap);
+    std::uint32_t CurrentState(OpKind kind);
+    Canvas& Measurer();
+
+    Canvas& measurer_;
+    PaintRecord record_;
+    std::unordered_map<Font, std::uint32_t, FontHash> fontIds_;
+    std::map<std::tuple<OpKind, std::uint32_t, TColor, TColor, int>, std::uint32_t> stateIds_;
+    std::unordered_map<const Bitmap*, std::uint32_t> bitmapIds_;
+};
+
+} // namespace lumetta
