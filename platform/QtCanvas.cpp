@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -356,33 +357,53 @@ QList<QGlyphRun> ShapePiece(const QString& piece, const QFont& font, Qt::LayoutD
     return glyphs;
 }
 
+// Whether logical pixels fall on whole device pixels: a translation by whole
+// pixels, scaled by a whole factor at most.
+bool OnWholeDevicePixels(const QTransform& transform)
+{
+    const auto whole = [](qreal value) { return value == std::round(value); };
+    return transform.type() <= QTransform::TxScale && whole(transform.m11()) && whole(transform.m22()) &&
+           whole(transform.dx()) && whole(transform.dy());
+}
+
 } // namespace
 
-// Draws a run from its cached glyphs, shaping it on its first drawing.
-void QtCanvas::DrawShaped(RunFacts& facts, std::string_view text, QPointF baseline)
+// Draws a run from its kept glyphs. They land on drawText's pixels where
+// logical pixels are whole device pixels; elsewhere, and for text that a
+// layout would break, the run is drawn as text.
+void QtCanvas::DrawShaped(RunFacts& facts, std::string_view text, QPoint baseline)
 {
-    const Qt::LayoutDirection direction = painter_->layoutDirection();
-    if (!facts.shaped || facts.shaped->direction != direction) {
-        facts.shaped.reset();
-        const QString decoded = Decode(text);
+    if (!OnWholeDevicePixels(painter_->deviceTransform()) || !Shape(facts, text)) {
         MeasuredFont& measured = Current();
-        if (!LaysOutLikeDrawText(decoded) || !measured.runs.MakeRoomForGlyphs(decoded.size())) {
-            const QFont previous = painter_->font();
-            painter_->setFont(measured.undecorated);
-            DrawTabbedText(decoded, int(baseline.x()), int(baseline.y()));
-            painter_->setFont(previous);
-            return;
-        }
-        auto shaped = std::make_unique<ShapedRun>();
-        shaped->direction = direction;
-        LayOutTabs(decoded, measured.metrics, measured.averageCharWidth, [&](const QString& piece, int x) {
-            if (!piece.isEmpty())
-                shaped->glyphs += ShapePiece(piece, measured.undecorated, direction, QPointF(x, 0));
-        });
-        facts.shaped = std::move(shaped);
+        const QFont previous = painter_->font();
+        painter_->setFont(measured.undecorated);
+        DrawTabbedText(Decode(text), baseline.x(), baseline.y());
+        painter_->setFont(previous);
+        return;
     }
     for (const QGlyphRun& run : facts.shaped->glyphs)
         painter_->drawGlyphRun(baseline, run);
+}
+
+// Shapes a run unless its glyphs are kept already; false when they cannot be kept.
+bool QtCanvas::Shape(RunFacts& facts, std::string_view text)
+{
+    const Qt::LayoutDirection direction = painter_->layoutDirection();
+    if (facts.shaped && facts.shaped->direction == direction)
+        return true;
+    facts.shaped.reset();
+    const QString decoded = Decode(text);
+    MeasuredFont& measured = Current();
+    if (!LaysOutLikeDrawText(decoded) || !measured.runs.MakeRoomForGlyphs(static_cast<std::size_t>(decoded.size())))
+        return false;
+    auto shaped = std::make_unique<ShapedRun>();
+    shaped->direction = direction;
+    LayOutTabs(decoded, measured.metrics, measured.averageCharWidth, [&](const QString& piece, int x) {
+        if (!piece.isEmpty())
+            shaped->glyphs += ShapePiece(piece, measured.undecorated, direction, QPointF(x, 0));
+    });
+    facts.shaped = std::move(shaped);
+    return true;
 }
 
 void QtCanvas::DrawTabbedText(const QString& text, int x, int baseline)
@@ -417,7 +438,8 @@ bool QtCanvas::InkFits(RunFacts& facts, std::string_view text, const QRect& cell
         facts.ink = measured.metrics.boundingRect(Decode(text)).translated(0, measured.ascent);
     const QRect decorations(0, measured.ascent - measured.strikeOutPos, cell.width(),
                             measured.underlinePos + measured.strikeOutPos + measured.lineWidth);
-    return rect.contains(cell.united(*facts.ink).united(decorations).translated(cell.topLeft()));
+    const QRect atOrigin(QPoint(0, 0), cell.size());
+    return rect.contains(atOrigin.united(*facts.ink).united(decorations).translated(cell.topLeft()));
 }
 
 // A tab is an ordinary character here: it is measured as a space.
@@ -447,7 +469,7 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
             painter_->fillRect(cell, Resolve(brushColor));
         const QPen pen = painter_->pen();
         painter_->setPen(Resolve(font.Color));
-        DrawShaped(facts, text, QPointF(cell.left(), cell.top() + measured.ascent));
+        DrawShaped(facts, text, QPoint(cell.left(), cell.top() + measured.ascent));
         DrawDecorations(cell.left(), width, cell.top() + measured.ascent);
         painter_->setPen(pen);
         return;
@@ -463,7 +485,7 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
         painter_->fillRect(origin, Resolve(brushColor));
     painter_->setPen(Resolve(font.Color));
     if (font.Orientation == 0) {
-        DrawShaped(facts, text, QPointF(0, measured.ascent));
+        DrawShaped(facts, text, QPoint(0, measured.ascent));
     } else {
         painter_->setFont(measured.undecorated);
         DrawTabbedText(Decode(text), 0, measured.ascent);

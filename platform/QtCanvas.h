@@ -5,7 +5,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QPointF>
+#include <QPoint>
 #include <QString>
 
 #include <list>
@@ -84,7 +84,8 @@ private:
     int TabbedWidth(std::string_view text);
     int ExtentWidth(std::string_view text);
     QString Decode(std::string_view text) const;
-    void DrawShaped(RunFacts& facts, std::string_view text, QPointF baseline);
+    void DrawShaped(RunFacts& facts, std::string_view text, QPoint baseline);
+    bool Shape(RunFacts& facts, std::string_view text);
     void DrawTabbedText(const QString& text, int x, int baseline);
     void DrawDecorations(int left, int width, int baseline);
     bool InkFits(RunFacts& facts, std::string_view text, const QRect& cell, const QRect& rect);
