@@ -117,7 +117,6 @@ namespace {
 // and of glyphs kept.
 class RunCache {
 public:
-    static constexpr std::size_t kMaxRuns = 50000;
     static constexpr std::size_t kMaxKeyBytes = 1 << 20;
     static constexpr std::size_t kMaxGlyphs = 1 << 16;
 
@@ -130,7 +129,7 @@ public:
             return *last_;
         auto found = runs_.find(text);
         if (found == runs_.end()) {
-            if (runs_.size() >= kMaxRuns || keyBytes_ + text.size() > kMaxKeyBytes)
+            if (runs_.size() >= MeasuredFonts::kMaxRunsPerFont || keyBytes_ + text.size() > kMaxKeyBytes)
                 Clear();
             found = runs_.emplace(Keep(text), RunFacts()).first;
         }

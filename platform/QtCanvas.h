@@ -37,6 +37,8 @@ struct SameFontShape {
 class MeasuredFonts {
 public:
     static constexpr std::size_t kMaxFonts = 64;
+    // Enough for every run of a large markup; beyond it a font's runs start over.
+    static constexpr std::size_t kMaxRunsPerFont = 50000;
 
     static MeasuredFonts& OfThisThread();
 
