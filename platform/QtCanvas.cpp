@@ -138,8 +138,8 @@ public:
         return *last_;
     }
 
-    // Counts glyphs about to be kept; false when they would pass the bound,
-    // and then everything is dropped but the run being drawn.
+    // Counts the glyphs of a run about to be kept: past the bound, those kept
+    // so far are dropped. False for a run that alone would pass it.
     bool MakeRoomForGlyphs(std::size_t count)
     {
         if (count > kMaxGlyphs)
@@ -159,6 +159,7 @@ public:
     {
         runs_.clear();
         blocks_.clear();
+        blockNext_ = nullptr;
         blockFree_ = 0;
         keyBytes_ = 0;
         glyphs_ = 0;
@@ -171,25 +172,30 @@ private:
 
     std::string_view Keep(std::string_view text)
     {
+        if (text.empty())
+            return {};
         keyBytes_ += text.size();
-        if (text.size() > kBlockBytes) {
+        char* at = nullptr;
+        if (text.size() > kBlockBytes) { // a block of its own
             blocks_.push_back(std::make_unique<char[]>(text.size()));
-            std::memcpy(blocks_.back().get(), text.data(), text.size());
-            return {blocks_.back().get(), text.size()};
+            at = blocks_.back().get();
+        } else {
+            if (text.size() > blockFree_) {
+                blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
+                blockNext_ = blocks_.back().get();
+                blockFree_ = kBlockBytes;
+            }
+            at = blockNext_;
+            blockNext_ += text.size();
+            blockFree_ -= text.size();
         }
-        if (text.size() > blockFree_) {
-            // A long key gets its own block above; the current one stays last.
-            blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
-            blockFree_ = kBlockBytes;
-        }
-        char* at = blocks_.back().get() + (kBlockBytes - blockFree_);
         std::memcpy(at, text.data(), text.size());
-        blockFree_ -= text.size();
         return {at, text.size()};
     }
 
     std::unordered_map<std::string_view, RunFacts> runs_;
     std::vector<std::unique_ptr<char[]>> blocks_;
+    char* blockNext_ = nullptr; // where the next short key goes
     std::size_t blockFree_ = 0;
     std::size_t keyBytes_ = 0;
     std::size_t glyphs_ = 0;
@@ -368,8 +374,9 @@ bool OnWholeDevicePixels(const QTransform& transform)
 } // namespace
 
 // Draws a run from its kept glyphs. They land on drawText's pixels where
-// logical pixels are whole device pixels; elsewhere, and for text that a
-// layout would break, the run is drawn as text.
+// logical pixels are whole device pixels; elsewhere (a rotated run, a
+// fractional scale), and for text that a layout would break, the run is
+// drawn as text.
 void QtCanvas::DrawShaped(RunFacts& facts, std::string_view text, QPoint baseline)
 {
     if (!OnWholeDevicePixels(painter_->deviceTransform()) || !Shape(facts, text)) {
@@ -483,12 +490,7 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
     if (brushColor != clNone)
         painter_->fillRect(origin, Resolve(brushColor));
     painter_->setPen(Resolve(font.Color));
-    if (font.Orientation == 0) {
-        DrawShaped(facts, text, QPoint(0, measured.ascent));
-    } else {
-        painter_->setFont(measured.undecorated);
-        DrawTabbedText(Decode(text), 0, measured.ascent);
-    }
+    DrawShaped(facts, text, QPoint(0, measured.ascent));
     DrawDecorations(0, width, measured.ascent);
     painter_->restore();
 }

@@ -442,10 +442,13 @@ void QtCanvasTest::RunsPerFontAreBounded()
     canvas.font = SansFont(10);
     const QFontMetrics metrics(QtCanvas::ToQFont(canvas.font));
     const int first = canvas.TextWidth("0");
+    const std::string longRun(20000, 'x');
+    const int longWidth = canvas.TextWidth(longRun);
     for (std::size_t i = 1; i <= MeasuredFonts::kMaxRunsPerFont; ++i)
         canvas.TextWidth(std::to_string(i));
     QVERIFY(fonts.KeptRuns() <= MeasuredFonts::kMaxRunsPerFont);
     QCOMPARE(canvas.TextWidth("0"), first);
+    QCOMPARE(canvas.TextWidth(longRun), longWidth);
     QCOMPARE(canvas.TextWidth("10"), metrics.horizontalAdvance("10"));
 }
 
