@@ -81,7 +81,7 @@ private:
     // Layout measures on every paint and mouse move, mostly in one or two
     // fonts, so the measured font in use is kept until the font changes.
     MeasuredFont& Current();
-    // What is known of a run in the current font, its widths at least.
+    // What is known of a run in the current font; a run without tabs comes measured.
     RunFacts& Facts(std::string_view text);
     int TabbedWidth(std::string_view text);
     int ExtentWidth(std::string_view text);
