@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace lumetta;
@@ -117,8 +119,75 @@ void BM_NewFonts(benchmark::State& state, Vary vary)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+std::string ReadSample(const char* name)
+{
+    std::ifstream file(std::string(LUMETTA_SAMPLES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The words, entities, anchors and styles of ordinary markup, repeated.
+std::string GenerateMarkup(std::size_t bytes)
+{
+    static const char* const kPieces[] = {
+        "Some plain words of text ",
+        "with &lt;entities&gt; &amp; &quot;quotes&quot; ",
+        "<A href=\"param\">a value</A> ",
+        "<B>bold</B> and <U>underlined</U> ",
+        "<BR>",
+    };
+    std::string markup;
+    for (std::size_t i = 0; markup.size() < bytes; ++i)
+        markup += kPieces[i % std::size(kPieces)];
+    return markup;
+}
+
+// Repaints of the demo's to-do list in its font, as the control repaints it
+// after every hover; the canvas is new each time, the fonts stay measured.
+void BM_PaintTodo(benchmark::State& state)
+{
+    const std::string markup = ReadSample("todo.markup");
+    QImage image(500, 200, QImage::Format_ARGB32_Premultiplied);
+    MarkupArgs args;
+    args.Mode = MarkupMode::Draw;
+    Font font;
+    font.PixelHeight = 12;
+    font.Charset = 0;
+    for (auto _ : state) {
+        QPainter painter(&image);
+        QtCanvas canvas(&painter);
+        canvas.font = font;
+        MarkupResult out;
+        benchmark::DoNotOptimize(DrawMarkup(canvas, markup, {0, 0, 500, 200}, args, out));
+    }
+}
+
+// 64 KB of markup laid out (measure) or drawn on a 400 x 300 image (paint),
+// after a first paint.
+void BM_Markup64K(benchmark::State& state, MarkupMode mode)
+{
+    const std::string markup = GenerateMarkup(64 * 1024);
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    MarkupArgs args;
+    const auto run = [&](MarkupMode kind) {
+        QPainter painter(&image);
+        QtCanvas canvas(kind == MarkupMode::Draw ? &painter : nullptr);
+        args.Mode = kind;
+        MarkupResult out;
+        benchmark::DoNotOptimize(DrawMarkup(canvas, markup, {0, 0, 400, 1 << 29}, args, out));
+    };
+    run(MarkupMode::Draw);
+    for (auto _ : state)
+        run(mode);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(markup.size()));
+}
+
 } // namespace
 
+BENCHMARK(BM_PaintTodo)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Markup64K, measure, MarkupMode::Measure)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Markup64K, paint, MarkupMode::Draw)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Picture2000, hittest, Pass::HitTest)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Picture2000, paint, Pass::Paint)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GifBombDrawnSmall, hittest, Pass::HitTest)->Unit(benchmark::kMillisecond);

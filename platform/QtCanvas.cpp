@@ -3,11 +3,18 @@
 #include "markup/TextCodec.h"
 #include "platform/Bitmaps.h"
 
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace lumetta {
 
@@ -27,13 +34,6 @@ int PixelSize(const Font& font)
     return std::clamp((points * 96 + 36) / 72, 1, kMaxPixels);
 }
 
-// Everything but the colour decides the glyphs and their metrics.
-bool SameShape(const Font& a, const Font& b)
-{
-    return a.Face == b.Face && a.Size == b.Size && a.PixelHeight == b.PixelHeight && a.Style == b.Style &&
-           a.Charset == b.Charset && a.Orientation == b.Orientation;
-}
-
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
 
 Qt::ClipOperation IntersectWithCurrent(const QPainter& painter)
@@ -51,9 +51,10 @@ std::pair<int, int> CoveredSpan(int from, int to)
 // Lays a text out with tab stops every eight average character widths from
 // its start, as an edit control does, handing each piece between tabs to
 // place(piece, x). Returns the width.
-template <typename PlacePiece> int LayOutTabs(const QString& text, const QFontMetrics& metrics, PlacePiece&& place)
+template <typename PlacePiece>
+int LayOutTabs(const QString& text, const QFontMetrics& metrics, int averageCharWidth, PlacePiece&& place)
 {
-    const int tabStop = 8 * std::max(1, metrics.averageCharWidth());
+    const int tabStop = 8 * std::max(1, averageCharWidth);
     int x = 0;
     qsizetype start = 0;
     for (;;) {
@@ -91,35 +92,159 @@ QFont QtCanvas::ToQFont(const Font& font)
     return qfont;
 }
 
-// A font as Qt measures it, with the widths of the runs measured in it.
+// A run's glyphs as Qt shapes them for drawText, placed from the start of
+// its baseline, so that a repaint only copies them to the device.
+struct ShapedRun {
+    QList<QGlyphRun> glyphs;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+};
+
+// What is known of one run in one font. A run without tabs measures alike
+// either way, so both widths come from one shaping.
+struct RunFacts {
+    bool tabbed = false;
+    int width = -1;                    // tabs expanded; -1 until measured
+    int extentWidth = -1;              // tabs as spaces; -1 until measured
+    std::optional<QRect> ink;          // glyph bounds of a run without tabs, from the cell's top-left
+    std::unique_ptr<ShapedRun> shaped; // once drawn
+};
+
+namespace {
+
+// The runs measured in one font, looked up by their bytes without copying
+// them: the keys point into blocks the cache owns. Large markup has tens of
+// thousands of runs, so the cache starts over at a bound of runs, of bytes
+// and of glyphs kept.
+class RunCache {
+public:
+    static constexpr std::size_t kMaxKeyBytes = 1 << 20;
+    static constexpr std::size_t kMaxGlyphs = 1 << 16;
+
+    // What is known of text; a new entry when nothing is. The reference lasts
+    // until the next call.
+    RunFacts& Find(std::string_view text)
+    {
+        // Layout asks for the height, the width and the drawing of one run in a row.
+        if (last_ && lastKey_ == text)
+            return *last_;
+        auto found = runs_.find(text);
+        if (found == runs_.end()) {
+            if (runs_.size() >= MeasuredFonts::kMaxRunsPerFont || keyBytes_ + text.size() > kMaxKeyBytes)
+                Clear();
+            found = runs_.emplace(Keep(text), RunFacts()).first;
+        }
+        lastKey_ = found->first;
+        last_ = &found->second;
+        return *last_;
+    }
+
+    // Counts the glyphs of a run about to be kept: past the bound, those kept
+    // so far are dropped. False for a run that alone would pass it.
+    bool MakeRoomForGlyphs(std::size_t count)
+    {
+        if (count > kMaxGlyphs)
+            return false;
+        if (glyphs_ + count > kMaxGlyphs) {
+            for (auto& [text, facts] : runs_)
+                facts.shaped.reset();
+            glyphs_ = 0;
+        }
+        glyphs_ += count;
+        return true;
+    }
+
+    std::size_t Count() const { return runs_.size(); }
+
+    void Clear()
+    {
+        runs_.clear();
+        blocks_.clear();
+        blockNext_ = nullptr;
+        blockFree_ = 0;
+        keyBytes_ = 0;
+        glyphs_ = 0;
+        last_ = nullptr;
+        lastKey_ = {};
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 16384;
+
+    std::string_view Keep(std::string_view text)
+    {
+        if (text.empty())
+            return {};
+        keyBytes_ += text.size();
+        char* at = nullptr;
+        if (text.size() > kBlockBytes) { // a block of its own
+            blocks_.push_back(std::make_unique<char[]>(text.size()));
+            at = blocks_.back().get();
+        } else {
+            if (text.size() > blockFree_) {
+                blocks_.push_back(std::make_unique<char[]>(kBlockBytes));
+                blockNext_ = blocks_.back().get();
+                blockFree_ = kBlockBytes;
+            }
+            at = blockNext_;
+            blockNext_ += text.size();
+            blockFree_ -= text.size();
+        }
+        std::memcpy(at, text.data(), text.size());
+        return {at, text.size()};
+    }
+
+    std::unordered_map<std::string_view, RunFacts> runs_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* blockNext_ = nullptr; // where the next short key goes
+    std::size_t blockFree_ = 0;
+    std::size_t keyBytes_ = 0;
+    std::size_t glyphs_ = 0;
+    RunFacts* last_ = nullptr;
+    std::string_view lastKey_;
+};
+
+} // namespace
+
+// A font as Qt measures it: its metrics read once, Qt locks on every read,
+// and what is known of the runs in it.
 struct MeasuredFont {
-    explicit MeasuredFont(const Font& font) : qfont(QtCanvas::ToQFont(font)), undecorated(qfont), metrics(qfont)
+    explicit MeasuredFont(const Font& font)
+        : shape(font), qfont(QtCanvas::ToQFont(font)), undecorated(qfont), metrics(qfont), height(metrics.height()),
+          ascent(metrics.ascent()), leading(metrics.leading()), averageCharWidth(metrics.averageCharWidth()),
+          underlinePos(metrics.underlinePos()), strikeOutPos(metrics.strikeOutPos()),
+          lineWidth(std::max(1, metrics.lineWidth()))
     {
         undecorated.setUnderline(false);
         undecorated.setStrikeOut(false);
     }
 
+    Font shape;
     QFont qfont;
     QFont undecorated; // runs draw their decorations themselves
     QFontMetrics metrics;
-    std::unordered_map<std::string, int> widths;        // of runs, tabs expanded
-    std::unordered_map<std::string, int> extentWidths;  // of texts, tabs as spaces
-    std::unordered_map<std::string, QRect> glyphBounds; // of runs without tabs, from the cell's top-left
+    int height;
+    int ascent;
+    int leading;
+    int averageCharWidth;
+    int underlinePos;
+    int strikeOutPos;
+    int lineWidth; // of decorations, at least 1
+    RunCache runs;
 };
 
-namespace {
-
-// Everything but the colour, which neither glyphs nor metrics depend on.
-std::string ShapeKey(const Font& font)
+std::size_t FontShapeHash::operator()(const Font& font) const
 {
-    return font.Face + '\x1f' + std::to_string(font.Size) + '/' + std::to_string(font.PixelHeight) + '/' +
-           std::to_string(font.Style) + '/' + std::to_string(font.Charset) + '/' + std::to_string(font.Orientation);
+    std::size_t hash = std::hash<std::string>()(font.Face);
+    for (const int field : {font.Size, font.PixelHeight, int(font.Style), font.Charset, font.Orientation})
+        hash = hash * 1000003 ^ std::hash<int>()(field);
+    return hash;
 }
 
-// Enough for every run of a large markup; beyond it the cache starts over.
-constexpr std::size_t kMaxCachedWidths = 50000;
-
-} // namespace
+bool SameFontShape::operator()(const Font& a, const Font& b) const
+{
+    return a.Face == b.Face && a.Size == b.Size && a.PixelHeight == b.PixelHeight && a.Style == b.Style &&
+           a.Charset == b.Charset && a.Orientation == b.Orientation;
+}
 
 MeasuredFonts& MeasuredFonts::OfThisThread()
 {
@@ -129,18 +254,27 @@ MeasuredFonts& MeasuredFonts::OfThisThread()
 
 std::shared_ptr<MeasuredFont> MeasuredFonts::Get(const Font& font)
 {
-    const std::string key = ShapeKey(font);
-    if (const auto found = byShape_.find(key); found != byShape_.end()) {
+    if (!order_.empty() && SameFontShape()(order_.front()->shape, font))
+        return order_.front();
+    if (const auto found = byShape_.find(font); found != byShape_.end()) {
         order_.splice(order_.begin(), order_, found->second);
-        return found->second->second;
+        return order_.front();
     }
-    order_.emplace_front(key, std::make_shared<MeasuredFont>(font));
-    byShape_[key] = order_.begin();
+    order_.push_front(std::make_shared<MeasuredFont>(font));
+    byShape_.emplace(font, order_.begin());
     if (order_.size() > kMaxFonts) {
-        byShape_.erase(order_.back().first);
+        byShape_.erase(order_.back()->shape);
         order_.pop_back();
     }
-    return order_.front().second;
+    return order_.front();
+}
+
+std::size_t MeasuredFonts::KeptRuns() const
+{
+    std::size_t runs = 0;
+    for (const auto& measured : order_)
+        runs += measured->runs.Count();
+    return runs;
 }
 
 void MeasuredFonts::Clear()
@@ -151,36 +285,40 @@ void MeasuredFonts::Clear()
 
 MeasuredFont& QtCanvas::Current()
 {
-    if (!current_ || !SameShape(*cachedFont_, font)) {
+    if (!current_ || !SameFontShape()(current_->shape, font))
         current_ = MeasuredFonts::OfThisThread().Get(font);
-        cachedFont_ = font;
-    }
     return *current_;
 }
 
-const QFont& QtCanvas::CurrentQFont() { return Current().qfont; }
-
-const QFontMetrics& QtCanvas::Metrics() { return Current().metrics; }
-
-int QtCanvas::CachedWidth(std::string_view text, bool tabsExpanded)
+RunFacts& QtCanvas::Facts(std::string_view text)
 {
     MeasuredFont& measured = Current();
-    auto& widths = tabsExpanded ? measured.widths : measured.extentWidths;
-    const std::string key(text);
-    if (const auto found = widths.find(key); found != widths.end())
-        return found->second;
-    if (widths.size() >= kMaxCachedWidths)
-        widths.clear();
-    QString decoded = Decode(text);
-    int width = 0;
-    if (tabsExpanded) {
-        width = TabbedWidth(decoded);
-    } else {
-        decoded.replace(u'\t', u' ');
-        width = measured.metrics.horizontalAdvance(decoded);
+    RunFacts& facts = measured.runs.Find(text);
+    if (facts.width < 0 && facts.extentWidth < 0) {
+        const QString decoded = Decode(text);
+        facts.tabbed = decoded.contains(u'\t');
+        if (!facts.tabbed)
+            facts.width = facts.extentWidth = measured.metrics.horizontalAdvance(decoded);
     }
-    widths.emplace(key, width);
-    return width;
+    return facts;
+}
+
+int QtCanvas::TabbedWidth(std::string_view text)
+{
+    RunFacts& facts = Facts(text);
+    if (facts.width < 0) {
+        const MeasuredFont& measured = Current();
+        facts.width = LayOutTabs(Decode(text), measured.metrics, measured.averageCharWidth, [](const QString&, int) {});
+    }
+    return facts.width;
+}
+
+int QtCanvas::ExtentWidth(std::string_view text)
+{
+    RunFacts& facts = Facts(text);
+    if (facts.extentWidth < 0)
+        facts.extentWidth = Current().metrics.horizontalAdvance(Decode(text).replace(u'\t', u' '));
+    return facts.extentWidth;
 }
 
 QString QtCanvas::Decode(std::string_view text) const
@@ -189,14 +327,95 @@ QString QtCanvas::Decode(std::string_view text) const
     return QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
 }
 
-int QtCanvas::TabbedWidth(const QString& text)
+namespace {
+
+// Characters that a text layout treats otherwise than drawText does: line
+// and paragraph breaks, and a soft hyphen, shown at a line's end.
+bool LaysOutLikeDrawText(const QString& text)
 {
-    return LayOutTabs(text, Metrics(), [](const QString&, int) {});
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+               c == QChar::SoftHyphen;
+    });
+}
+
+// The glyphs drawText would draw for a piece of text, moved from its
+// baseline's start by offset.
+QList<QGlyphRun> ShapePiece(const QString& piece, const QFont& font, Qt::LayoutDirection direction, QPointF offset)
+{
+    QTextLayout layout(piece, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> glyphs = line.glyphRuns();
+    offset.ry() -= line.y() + line.ascent();
+    for (QGlyphRun& run : glyphs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& position : positions)
+            position += offset;
+        run.setPositions(positions);
+    }
+    return glyphs;
+}
+
+// Whether logical pixels fall on whole device pixels: a translation by whole
+// pixels, scaled by a whole factor at most.
+bool OnWholeDevicePixels(const QTransform& transform)
+{
+    const auto whole = [](qreal value) { return value == std::round(value); };
+    return transform.type() <= QTransform::TxScale && whole(transform.m11()) && whole(transform.m22()) &&
+           whole(transform.dx()) && whole(transform.dy());
+}
+
+} // namespace
+
+// Draws a run from its kept glyphs. They land on drawText's pixels where
+// logical pixels are whole device pixels; elsewhere (a rotated run, a
+// fractional scale), and for text that a layout would break, the run is
+// drawn as text.
+void QtCanvas::DrawShaped(RunFacts& facts, std::string_view text, QPoint baseline)
+{
+    if (!OnWholeDevicePixels(painter_->deviceTransform()) || !Shape(facts, text)) {
+        MeasuredFont& measured = Current();
+        const QFont previous = painter_->font();
+        painter_->setFont(measured.undecorated);
+        DrawTabbedText(Decode(text), baseline.x(), baseline.y());
+        painter_->setFont(previous);
+        return;
+    }
+    for (const QGlyphRun& run : facts.shaped->glyphs)
+        painter_->drawGlyphRun(baseline, run);
+}
+
+// Shapes a run unless its glyphs are kept already; false when they cannot be kept.
+bool QtCanvas::Shape(RunFacts& facts, std::string_view text)
+{
+    const Qt::LayoutDirection direction = painter_->layoutDirection();
+    if (facts.shaped && facts.shaped->direction == direction)
+        return true;
+    facts.shaped.reset();
+    const QString decoded = Decode(text);
+    MeasuredFont& measured = Current();
+    if (!LaysOutLikeDrawText(decoded) || !measured.runs.MakeRoomForGlyphs(static_cast<std::size_t>(decoded.size())))
+        return false;
+    auto shaped = std::make_unique<ShapedRun>();
+    shaped->direction = direction;
+    LayOutTabs(decoded, measured.metrics, measured.averageCharWidth, [&](const QString& piece, int x) {
+        if (!piece.isEmpty())
+            shaped->glyphs += ShapePiece(piece, measured.undecorated, direction, QPointF(x, 0));
+    });
+    facts.shaped = std::move(shaped);
+    return true;
 }
 
 void QtCanvas::DrawTabbedText(const QString& text, int x, int baseline)
 {
-    LayOutTabs(text, Metrics(), [&](const QString& piece, int pieceX) {
+    const MeasuredFont& measured = Current();
+    LayOutTabs(text, measured.metrics, measured.averageCharWidth, [&](const QString& piece, int pieceX) {
         if (!piece.isEmpty())
             painter_->drawText(QPoint(x + pieceX, baseline), piece);
     });
@@ -204,71 +423,75 @@ void QtCanvas::DrawTabbedText(const QString& text, int x, int baseline)
 
 // Underline and strike-out run under the whole run, its spaces and tab gaps
 // included, so that the runs of one underlined text join up.
-void QtCanvas::DrawDecorations(int width, int baseline)
+void QtCanvas::DrawDecorations(int left, int width, int baseline)
 {
-    const QFontMetrics& metrics = Metrics();
+    const MeasuredFont& measured = Current();
     const QColor colour = Resolve(font.Color);
-    const int thickness = std::max(1, metrics.lineWidth());
     if (font.Has(fsUnderline))
-        painter_->fillRect(QRect(0, baseline + metrics.underlinePos(), width, thickness), colour);
+        painter_->fillRect(QRect(left, baseline + measured.underlinePos, width, measured.lineWidth), colour);
     if (font.Has(fsStrikeOut))
-        painter_->fillRect(QRect(0, baseline - metrics.strikeOutPos(), width, thickness), colour);
+        painter_->fillRect(QRect(left, baseline - measured.strikeOutPos, width, measured.lineWidth), colour);
 }
 
-// Where a run may paint, from its cell's top-left corner. Clipping costs as much as the device is tall, so a run whose
-// ink lies inside its rectangle is drawn unclipped. Tabbed runs count as leaving it. The glyphs' bounds are kept
-// with the font, as the widths are: a repaint shapes no run for them again.
-QRect QtCanvas::RunInk(std::string_view text, const QString& decoded, const QRect& cell)
+// Whether all a run may paint, its cell at the given place, lies inside rect: clipping costs as much as the device is
+// tall, so such a run is drawn unclipped. Tabbed runs count as leaving it. The glyphs' bounds are kept with the run.
+bool QtCanvas::InkFits(RunFacts& facts, std::string_view text, const QRect& cell, const QRect& rect)
 {
-    if (decoded.contains(u'\t'))
-        return cell.adjusted(0, 0, 1 << 20, 0);
-    MeasuredFont& measured = Current();
-    const QFontMetrics& metrics = measured.metrics;
-    const std::string key(text);
-    auto found = measured.glyphBounds.find(key);
-    if (found == measured.glyphBounds.end()) {
-        if (measured.glyphBounds.size() >= kMaxCachedWidths)
-            measured.glyphBounds.clear();
-        found = measured.glyphBounds.emplace(key, metrics.boundingRect(decoded).translated(0, metrics.ascent())).first;
-    }
-    const QRect glyphs = found->second;
-    const QRect decorations(0, metrics.ascent() - metrics.strikeOutPos(), cell.width(),
-                            metrics.underlinePos() + metrics.strikeOutPos() + std::max(1, metrics.lineWidth()));
-    return cell.united(glyphs).united(decorations);
+    if (facts.tabbed)
+        return false;
+    const MeasuredFont& measured = Current();
+    if (!facts.ink)
+        facts.ink = measured.metrics.boundingRect(Decode(text)).translated(0, measured.ascent);
+    const QRect decorations(0, measured.ascent - measured.strikeOutPos, cell.width(),
+                            measured.underlinePos + measured.strikeOutPos + measured.lineWidth);
+    const QRect atOrigin(QPoint(0, 0), cell.size());
+    return rect.contains(atOrigin.united(*facts.ink).united(decorations).translated(cell.topLeft()));
 }
 
 // A tab is an ordinary character here: it is measured as a space.
-TSize QtCanvas::TextExtent(std::string_view text) { return {CachedWidth(text, false), Metrics().height()}; }
+TSize QtCanvas::TextExtent(std::string_view text) { return {ExtentWidth(text), Current().height}; }
 
 TSize QtCanvas::MeasureRun(std::string_view text)
 {
-    const QFontMetrics& metrics = Metrics();
-    return {CachedWidth(text, true), metrics.height() + std::max(0, metrics.leading())};
+    const int width = TabbedWidth(text);
+    const MeasuredFont& measured = Current();
+    return {width, measured.height + std::max(0, measured.leading)};
 }
 
 // The text's cell sits on rect.Bottom. A rotated run turns around the cell's
 // top-left corner and is not clipped to rect, which it would mostly leave.
+// A run whose ink lies inside rect needs neither clipping nor a saved state.
 void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
 {
     if (!painter_)
         return;
-    const QString decoded = Decode(text);
-    const QFontMetrics& metrics = Metrics();
-    const QRect cell(0, 0, CachedWidth(text, true), metrics.height());
-    const QPoint origin(rect.Left, rect.Bottom - cell.height());
+    const int width = TabbedWidth(text);
+    RunFacts& facts = Current().runs.Find(text);
+    const MeasuredFont& measured = Current();
+    const QRect cell(rect.Left, rect.Bottom - measured.height, width, measured.height);
+    const QRect area = ToQRect(rect);
+    if (font.Orientation == 0 && InkFits(facts, text, cell, area)) {
+        if (brushColor != clNone)
+            painter_->fillRect(cell, Resolve(brushColor));
+        const QPen pen = painter_->pen();
+        painter_->setPen(Resolve(font.Color));
+        DrawShaped(facts, text, QPoint(cell.left(), cell.top() + measured.ascent));
+        DrawDecorations(cell.left(), width, cell.top() + measured.ascent);
+        painter_->setPen(pen);
+        return;
+    }
     painter_->save();
-    if (font.Orientation == 0 && !ToQRect(rect).contains(RunInk(text, decoded, cell).translated(origin)))
-        painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
-    painter_->translate(origin);
+    if (font.Orientation == 0)
+        painter_->setClipRect(area, IntersectWithCurrent(*painter_));
+    painter_->translate(cell.topLeft());
     if (font.Orientation != 0)
         painter_->rotate(-font.Orientation / 10.0);
+    const QRect origin(0, 0, width, measured.height);
     if (brushColor != clNone)
-        painter_->fillRect(cell, Resolve(brushColor));
-    CurrentQFont();
-    painter_->setFont(Current().undecorated);
+        painter_->fillRect(origin, Resolve(brushColor));
     painter_->setPen(Resolve(font.Color));
-    DrawTabbedText(decoded, 0, metrics.ascent());
-    DrawDecorations(cell.width(), metrics.ascent());
+    DrawShaped(facts, text, QPoint(0, measured.ascent));
+    DrawDecorations(0, width, measured.ascent);
     painter_->restore();
 }
 
@@ -277,16 +500,17 @@ void QtCanvas::DrawChar(std::string_view ch, const TRect& rect)
     if (!painter_)
         return;
     const QString decoded = Decode(ch);
+    const int width = ExtentWidth(ch);
+    const MeasuredFont& measured = Current();
     painter_->save();
     painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
     if (brushColor != clNone)
-        painter_->fillRect(QRect(rect.Left, rect.Top, CachedWidth(ch, false), Metrics().height()), Resolve(brushColor));
-    painter_->setFont(CurrentQFont());
+        painter_->fillRect(QRect(rect.Left, rect.Top, width, measured.height), Resolve(brushColor));
+    painter_->setFont(measured.qfont);
     painter_->setPen(Resolve(font.Color));
-    painter_->drawText(QPoint(rect.Left, rect.Top + Metrics().ascent()), decoded);
+    painter_->drawText(QPoint(rect.Left, rect.Top + measured.ascent), decoded);
     painter_->restore();
 }
-
 // The outline lies inside the rectangle, however wide the pen.
 void QtCanvas::Rectangle(const TRect& rect)
 {

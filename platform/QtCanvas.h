@@ -5,11 +5,11 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPoint>
 #include <QString>
 
 #include <list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,26 +19,39 @@ class QPainter;
 namespace lumetta {
 
 struct MeasuredFont;
+struct RunFacts;
 
-// The fonts that canvases on one thread have measured, with the widths of
-// runs in them: layout measures the same runs in the same few fonts on every
-// paint and mouse move. At most kMaxFonts are kept, the least recently used
-// dropped first, so that Qt can let go of the font engines behind the others;
-// a canvas keeps the font it is using. Each thread owns one.
+// Fonts that measure and draw alike: everything but the colour counts.
+struct FontShapeHash {
+    std::size_t operator()(const Font& font) const;
+};
+struct SameFontShape {
+    bool operator()(const Font& a, const Font& b) const;
+};
+
+// The fonts that canvases on one thread have measured, with what is known of
+// the runs in them: layout measures the same runs in the same few fonts on
+// every paint and mouse move. At most kMaxFonts are kept, the least recently
+// used dropped first, so that Qt can let go of the font engines behind the
+// others; a canvas keeps the font it is using. Each thread owns one.
 class MeasuredFonts {
 public:
     static constexpr std::size_t kMaxFonts = 64;
+    // Enough for every run of a large markup; beyond it a font's runs start over.
+    static constexpr std::size_t kMaxRunsPerFont = 50000;
 
     static MeasuredFonts& OfThisThread();
 
     std::shared_ptr<MeasuredFont> Get(const Font& font);
     std::size_t Count() const { return order_.size(); }
+    // The runs known in all the kept fonts.
+    std::size_t KeptRuns() const;
     void Clear();
 
 private:
-    using Order = std::list<std::pair<std::string, std::shared_ptr<MeasuredFont>>>;
+    using Order = std::list<std::shared_ptr<MeasuredFont>>;
     Order order_; // the most recently used first
-    std::unordered_map<std::string, Order::iterator> byShape_;
+    std::unordered_map<Font, Order::iterator, FontShapeHash, SameFontShape> byShape_;
 };
 
 // The Qt face of the engine's canvas: real fonts measured with QFontMetrics
@@ -66,24 +79,23 @@ public:
 
 private:
     // Layout measures on every paint and mouse move, mostly in one or two
-    // fonts, so the Qt font and its metrics are kept for the last font used.
-    const QFont& CurrentQFont();
-    const QFontMetrics& Metrics();
+    // fonts, so the measured font in use is kept until the font changes.
+    MeasuredFont& Current();
+    // What is known of a run in the current font; a run without tabs comes measured.
+    RunFacts& Facts(std::string_view text);
+    int TabbedWidth(std::string_view text);
+    int ExtentWidth(std::string_view text);
     QString Decode(std::string_view text) const;
-    int TabbedWidth(const QString& text);
+    void DrawShaped(RunFacts& facts, std::string_view text, QPoint baseline);
+    bool Shape(RunFacts& facts, std::string_view text);
     void DrawTabbedText(const QString& text, int x, int baseline);
-    void DrawDecorations(int width, int baseline);
-    QRect RunInk(std::string_view text, const QString& decoded, const QRect& cell);
+    void DrawDecorations(int left, int width, int baseline);
+    bool InkFits(RunFacts& facts, std::string_view text, const QRect& cell, const QRect& rect);
     QRect PaintedArea() const;
     QColor Resolve(TColor colour) const { return colors_.Resolve(colour); }
 
     QPainter* painter_;
     SystemColors colors_;
-    MeasuredFont& Current();
-    // How wide a run is, from the widths kept with the current measured font.
-    int CachedWidth(std::string_view text, bool tabsExpanded);
-
-    std::optional<Font> cachedFont_;
     std::shared_ptr<MeasuredFont> current_;
 };
 

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 using namespace lumetta;
 
 namespace {
@@ -74,6 +77,12 @@ private slots:
     void TilesStartAtTheCornerAndStopAtTheEdges_data();
     void TilesStartAtTheCornerAndStopAtTheEdges();
     void MeasuredFontsAreBoundedAndClearable();
+    void SameTextInOtherFontsMeasuresAnew();
+    void TabbedRunMeasuresAlikeInEitherOrder_data();
+    void TabbedRunMeasuresAlikeInEitherOrder();
+    void RunsPerFontAreBounded();
+    void RepaintsDrawTheTextsPixels_data();
+    void RepaintsDrawTheTextsPixels();
     void Colours_data();
     void Colours();
 };
@@ -375,6 +384,129 @@ void QtCanvasTest::MeasuredFontsAreBoundedAndClearable()
     QtCanvas again(nullptr);
     again.font = SansFont(10);
     QCOMPARE(again.TextWidth("Todo list"), first);
+}
+
+// Fonts are told apart by every field that shapes glyphs, however the
+// measuring alternates between them.
+void QtCanvasTest::SameTextInOtherFontsMeasuresAnew()
+{
+    Font serif = SansFont(10);
+    serif.Face = "DejaVu Serif";
+    Font points = SansFont(0);
+    points.Size = 10;
+    const std::vector<Font> fonts{SansFont(10),           SansFont(20), SansFont(10, fsBold),
+                                  SansFont(10, fsItalic), serif,        points};
+    MeasuredFonts::OfThisThread().Clear();
+    QtCanvas canvas(nullptr);
+    for (int round = 0; round < 2; ++round) {
+        for (const Font& font : fonts) {
+            canvas.font = font;
+            const QFontMetrics metrics(QtCanvas::ToQFont(font));
+            QCOMPARE(canvas.TextExtent("Todo list"), TSize({metrics.horizontalAdvance("Todo list"), metrics.height()}));
+            QCOMPARE(canvas.MeasureRun("Todo list").cy, metrics.height() + std::max(0, metrics.leading()));
+        }
+    }
+}
+
+void QtCanvasTest::TabbedRunMeasuresAlikeInEitherOrder_data()
+{
+    QTest::addColumn<bool>("runFirst");
+    QTest::newRow("text first") << false;
+    QTest::newRow("run first") << true;
+}
+
+// A text and a run of the same bytes share what is known of them, yet only
+// the run expands its tabs.
+void QtCanvasTest::TabbedRunMeasuresAlikeInEitherOrder()
+{
+    QFETCH(bool, runFirst);
+    MeasuredFonts::OfThisThread().Clear();
+    QtCanvas canvas(nullptr);
+    canvas.font = SansFont(12);
+    const QFontMetrics metrics(QtCanvas::ToQFont(canvas.font));
+    const int asText = metrics.horizontalAdvance("ab cd");
+    const int asRun = 8 * metrics.averageCharWidth() + metrics.horizontalAdvance("cd");
+    for (int round = 0; round < 2; ++round) {
+        if (runFirst)
+            QCOMPARE(canvas.MeasureRun("ab\tcd").cx, asRun);
+        QCOMPARE(canvas.TextWidth("ab\tcd"), asText);
+        QCOMPARE(canvas.MeasureRun("ab\tcd").cx, asRun);
+    }
+}
+
+void QtCanvasTest::RunsPerFontAreBounded()
+{
+    MeasuredFonts& fonts = MeasuredFonts::OfThisThread();
+    fonts.Clear();
+    QtCanvas canvas(nullptr);
+    canvas.font = SansFont(10);
+    const QFontMetrics metrics(QtCanvas::ToQFont(canvas.font));
+    const int first = canvas.TextWidth("0");
+    const std::string longRun(20000, 'x');
+    const int longWidth = canvas.TextWidth(longRun);
+    for (std::size_t i = 1; i <= MeasuredFonts::kMaxRunsPerFont; ++i)
+        canvas.TextWidth(std::to_string(i));
+    QVERIFY(fonts.KeptRuns() <= MeasuredFonts::kMaxRunsPerFont);
+    QCOMPARE(canvas.TextWidth("0"), first);
+    QCOMPARE(canvas.TextWidth(longRun), longWidth);
+    QCOMPARE(canvas.TextWidth("10"), metrics.horizontalAdvance("10"));
+}
+
+void QtCanvasTest::RepaintsDrawTheTextsPixels_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("plain") << QByteArray("Todo list : every day") << 0 << 300 << 1.0;
+    QTest::newRow("kerning and ligatures") << QByteArray("ffi fl AVAWTo") << int(fsBold) << 300 << 1.0;
+    QTest::newRow("fallback fonts") << QByteArray("\xce\xa9\xce\xbc \xd7\xa2\xd7\x91 \xe2\x9c\x93") << 0 << 300 << 1.0;
+    QTest::newRow("italic, clipped") << QByteArray("fjord") << int(fsItalic) << 12 << 1.0;
+    QTest::newRow("tabs") << QByteArray("a\tb\t\tc") << 0 << 300 << 1.0;
+    QTest::newRow("twice the pixels") << QByteArray("Todo list") << 0 << 300 << 2.0;
+    QTest::newRow("pixels and a half") << QByteArray("Todo list") << 0 << 300 << 1.5;
+}
+
+// The glyphs a repaint draws from, kept from the first paint, land on the
+// pixels that drawing the text itself covers.
+void QtCanvasTest::RepaintsDrawTheTextsPixels()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, style);
+    QFETCH(int, width);
+    QFETCH(qreal, scale);
+    const Font font = SansFont(15, static_cast<std::uint8_t>(style));
+    const TRect rect{5, 4, 5 + width, 30};
+    const auto draw = [&](auto&& paint) {
+        QImage image = WhiteImage(int(320 * scale), int(40 * scale));
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        paint(painter);
+        painter.end();
+        return image;
+    };
+    const auto viaCanvas = [&](QPainter& painter) {
+        QtCanvas canvas(&painter);
+        canvas.font = font;
+        canvas.DrawRun(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), rect);
+    };
+    const QImage expected = draw([&](QPainter& painter) {
+        const QFont qfont = QtCanvas::ToQFont(font);
+        const QFontMetrics metrics(qfont);
+        const int tabStop = 8 * metrics.averageCharWidth();
+        painter.setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+        painter.setFont(qfont);
+        int x = 0;
+        for (const QString& piece : QString::fromUtf8(text).split(u'\t')) {
+            if (x > 0 || piece.isEmpty())
+                x = (x / tabStop + 1) * tabStop;
+            painter.drawText(QPoint(rect.Left + x, rect.Bottom - metrics.height() + metrics.ascent()), piece);
+            x += metrics.horizontalAdvance(piece);
+        }
+    });
+    MeasuredFonts::OfThisThread().Clear();
+    QCOMPARE(draw(viaCanvas), expected);
+    QCOMPARE(draw(viaCanvas), expected);
 }
 
 void QtCanvasTest::Colours_data()
