@@ -116,7 +116,6 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     hoverFontColor_ = clNone;
     valueMenu_ = std::make_unique<QMenu>(this);
     connect(valueMenu_.get(), &QMenu::aboutToHide, this, &TLumetta::TrackMouseAfterPopup);
-    ValueListBox();
 }
 
 // The owned objects go in the order they were made. The list box is gone
@@ -128,11 +127,13 @@ TLumetta::~TLumetta()
     delete valueListBox_.data();
 }
 
-// The list box gets a parent only while it is shown.
+// Made when first needed, as a pop-up of the control's window (none while
+// the control is a window itself); each opening attaches it to the window
+// the control is in then.
 TPopupListBox* TLumetta::ValueListBox() const
 {
     if (!valueListBox_) {
-        valueListBox_ = new TPopupListBox;
+        valueListBox_ = new TPopupListBox(window() == this ? nullptr : window());
         valueListBox_->unsetCursor();
         valueListBox_->setGeometry(0, 0, 100, 100);
         valueListBox_->setVisible(false);
@@ -243,7 +244,11 @@ void TLumetta::SetShadowOffset(int value) { StoreAndRepaint(shadowOffset_, value
 
 void TLumetta::SetAlign(TAlign value) { StoreAndRepaint(align_, value); }
 
-void TLumetta::SetFont(const lumetta::Font& value) { StoreAndRepaint(font_, value); }
+void TLumetta::SetFont(const lumetta::Font& value)
+{
+    StoreAndRepaint(font_, value);
+    emit fontChanged();
+}
 
 void TLumetta::SetShowHint(bool value) { showHint_ = value; }
 
@@ -251,7 +256,13 @@ void TLumetta::SetColor(TColor value) { StoreAndRepaint(color_, value); }
 
 void TLumetta::SetTransparent(bool value) { StoreAndRepaint(transparent_, value); }
 
-void TLumetta::SetHint(std::string value) { hint_ = std::move(value); }
+// Qt shows the hint as the widget's tool tip too, to accessibility for one.
+void TLumetta::SetHint(std::string value)
+{
+    hint_ = std::move(value);
+    setToolTip(HintText());
+    emit hintChanged();
+}
 
 QString TLumetta::HintText() const { return QString::fromStdString(hint_); }
 
@@ -260,11 +271,14 @@ void TLumetta::SetHintText(const QString& text) { SetHint(text.toStdString()); }
 // crDefault gives the widget back the cursor of whatever lies beneath it.
 void TLumetta::SetCursor(TCursor value)
 {
+    const bool changed = value != cursor_;
     cursor_ = value;
     if (value == crDefault)
         unsetCursor();
     else
         setCursor(CursorShape(value));
+    if (changed)
+        emit cursorChanged();
 }
 
 void TLumetta::SetPictures(const ImageSource* pictures)

@@ -7,7 +7,11 @@
 #include "platform/ControlTypes.h"
 #include "platform/ImageList.h"
 #include "platform/StringList.h"
+#include "platform/SystemColors.h"
 
+#include <QColor>
+#include <QCursor>
+#include <QFont>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPointer>
@@ -47,6 +51,8 @@ struct ParamHit {
 // only schedules a repaint.
 class TLumetta : public QWidget {
     Q_OBJECT
+    // Each colour is a property twice: by its integer name, for forms that
+    // set it as a TColor, and in lower case as the QColor that Designer edits.
     Q_PROPERTY(bool AutoSizing READ AutoSizing WRITE SetAutoSizing)
     Q_PROPERTY(lumetta::TPanelBevel BevelInner READ BevelInner WRITE SetBevelInner)
     Q_PROPERTY(lumetta::TPanelBevel BevelOuter READ BevelOuter WRITE SetBevelOuter)
@@ -54,21 +60,26 @@ class TLumetta : public QWidget {
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
     Q_PROPERTY(lumetta::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(bool Hover READ Hover WRITE SetHover)
-    Q_PROPERTY(int HoverColor READ HoverColor WRITE SetHoverColor)
-    Q_PROPERTY(int HoverFontColor READ HoverFontColor WRITE SetHoverFontColor)
+    Q_PROPERTY(int HoverColor READ HoverColor WRITE SetHoverColor DESIGNABLE false)
+    Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor)
+    Q_PROPERTY(int HoverFontColor READ HoverFontColor WRITE SetHoverFontColor DESIGNABLE false)
+    Q_PROPERTY(QColor hoverFontColor READ hoverFontColor WRITE setHoverFontColor)
     Q_PROPERTY(QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged)
     Q_PROPERTY(lumetta::TImageList* Images READ Images WRITE SetImages)
-    Q_PROPERTY(int ParamColor READ ParamColor WRITE SetParamColor)
+    Q_PROPERTY(int ParamColor READ ParamColor WRITE SetParamColor DESIGNABLE false)
+    Q_PROPERTY(QColor paramColor READ paramColor WRITE setParamColor)
     Q_PROPERTY(bool ParamHint READ ParamHint WRITE SetParamHint)
-    Q_PROPERTY(int ShadowColor READ ShadowColor WRITE SetShadowColor)
+    Q_PROPERTY(int ShadowColor READ ShadowColor WRITE SetShadowColor DESIGNABLE false)
+    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor)
     Q_PROPERTY(int ShadowOffset READ ShadowOffset WRITE SetShadowOffset)
     Q_PROPERTY(lumetta::TAlign Align READ Align WRITE SetAlign)
-    Q_PROPERTY(lumetta::Font Font READ Font WRITE SetFont)
+    Q_PROPERTY(lumetta::Font Font READ Font WRITE SetFont NOTIFY fontChanged)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
-    Q_PROPERTY(int Color READ Color WRITE SetColor)
+    Q_PROPERTY(int Color READ Color WRITE SetColor DESIGNABLE false)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
-    Q_PROPERTY(QString Hint READ HintText WRITE SetHintText)
-    Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor)
+    Q_PROPERTY(QString Hint READ HintText WRITE SetHintText NOTIFY hintChanged)
+    Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor NOTIFY cursorChanged)
 
 public:
     explicit TLumetta(QWidget* parent = nullptr);
@@ -160,6 +171,35 @@ public:
     // Chooses the value of a menu item for the parameter whose menu is open.
     void PopupItemClick(QAction* Sender);
 
+    // The Qt-typed face of the properties above (LumettaQt.cpp).
+
+    /// The colours as Qt sees them: clNone reads as an invalid QColor and a
+    /// system colour as the palette's colour for its role; a QColor written
+    /// is stored as a plain colour, an invalid one as clNone.
+    QColor paramColor() const { return ToQColor(paramColor_); }
+    void setParamColor(const QColor& value) { SetParamColor(PlainColor(value)); }
+    QColor hoverColor() const { return ToQColor(hoverColor_); }
+    void setHoverColor(const QColor& value) { SetHoverColor(PlainColor(value)); }
+    QColor hoverFontColor() const { return ToQColor(hoverFontColor_); }
+    void setHoverFontColor(const QColor& value) { SetHoverFontColor(PlainColor(value)); }
+    QColor shadowColor() const { return ToQColor(shadowColor_); }
+    void setShadowColor(const QColor& value) { SetShadowColor(PlainColor(value)); }
+    QColor color() const { return ToQColor(color_); }
+    void setColor(const QColor& value) { SetColor(PlainColor(value)); }
+
+    /// Font as a QFont, the one the canvas draws with.
+    QFont qFont() const;
+    /// Sets Font from a QFont; Font's colour, charset and rotation stay.
+    void setQFont(const QFont& value);
+
+    /// A parameter's value as drawn; empty when there is no such parameter.
+    QString GetParamValue(const QString& name) const;
+    /// Rewrites the first parameter called name, stored as UTF-8.
+    void SetParamValue(const QString& name, const QString& value);
+    /// Literals read as byte strings, as before there were QString overloads.
+    std::string GetParamValue(const char* name) const { return GetParamValue(std::string(name)); }
+    void SetParamValue(const char* name, const char* value) { SetParamValue(std::string(name), std::string(value)); }
+
     // The Qt face of the owner's events: each signal is emitted right after
     // its On... event (or where the event would be raised when it is not set),
     // with the same values as text.
@@ -179,6 +219,12 @@ signals:
     void paramLeft(const QString& name, const QString& value);
     /// The lines of HTMLText changed, by the owner or by an edit of a parameter.
     void htmlTextChanged();
+    /// Font changed, set by the owner or taken from the widget's font.
+    void fontChanged();
+    /// Hint changed, set by the owner or through setToolTip.
+    void hintChanged();
+    /// Cursor changed, by the owner or to and from the hand over a parameter.
+    void cursorChanged();
 
 protected:
     virtual std::string GetDisplayText() const;
@@ -205,6 +251,7 @@ protected:
     bool HintShow(THintInfo& info);
 
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -262,6 +309,13 @@ private:
     void RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue);
     void RaiseParamEnter(const std::string& name);
     void RaiseParamExit(const std::string& name);
+    QColor ToQColor(TColor colour) const;
+    void TakeWidgetFont();
+    void TakeToolTip();
+    // The hand over a parameter replaces a cursor the owner set with
+    // QWidget::setCursor only while it is shown.
+    void ShowHandCursor();
+    void RestoreOwnerCursor();
     void RefreshHoverRect();
 
     std::string hoverParam_;
@@ -297,6 +351,7 @@ private:
     TCursor cursor_ = crDefault;
     const ImageSource* pictures_ = nullptr;
     std::set<std::string> reportedErrors_;
+    std::optional<QCursor> ownerCursor_;
 };
 
 } // namespace lumetta
