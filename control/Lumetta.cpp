@@ -18,9 +18,7 @@ namespace lumetta {
 
 namespace {
 
-constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
-constexpr int kAutoSizeWidthRoom = 65535; // lines break only where the markup breaks them
-constexpr int kAutoSizeHeightRoom = 250;  // a tall markup is reached over several paints
+constexpr int kAutoSizeHeightRoom = 250; // a tall markup is reached over several paints
 
 struct BevelColors {
     TColor TopLeft;
@@ -103,6 +101,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
         update();
+        ContentSizeChanged();
         emit htmlTextChanged();
     };
     paramColor_ = clGreen;
@@ -146,24 +145,45 @@ TPopupListBox* TLumetta::ValueListBox() const
 void TLumetta::SetAutoSizing(bool value)
 {
     autoSizing_ = value;
-    if (value) {
+    if (value && !InLayout()) {
         if (align_ == alLeft || align_ == alRight)
             resize(kAutoSizeMargin, height());
         if (align_ == alTop || align_ == alBottom)
             resize(width(), kAutoSizeMargin);
     }
     update();
+    ContentSizeChanged();
 }
 
-void TLumetta::SetBevelInner(TPanelBevel value) { StoreAndRepaint(bevelInner_, value); }
+void TLumetta::SetBevelInner(TPanelBevel value)
+{
+    StoreAndRepaint(bevelInner_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetBevelOuter(TPanelBevel value) { StoreAndRepaint(bevelOuter_, value); }
+void TLumetta::SetBevelOuter(TPanelBevel value)
+{
+    StoreAndRepaint(bevelOuter_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetBevelWidth(int value) { StoreAndRepaint(bevelWidth_, value); }
+void TLumetta::SetBevelWidth(int value)
+{
+    StoreAndRepaint(bevelWidth_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetBorderWidth(int value) { StoreAndRepaint(borderWidth_, value); }
+void TLumetta::SetBorderWidth(int value)
+{
+    StoreAndRepaint(borderWidth_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetBorderStyle(TBorderStyle value) { StoreAndRepaint(borderStyle_, value); }
+void TLumetta::SetBorderStyle(TBorderStyle value)
+{
+    StoreAndRepaint(borderStyle_, value);
+    ContentSizeChanged();
+}
 
 // Without hover tracking every parameter is hover-styled, so the colours
 // are dropped rather than painted on every parameter.
@@ -220,6 +240,7 @@ void TLumetta::SetImages(TImageList* images)
             update();
         });
     update();
+    ContentSizeChanged();
 }
 
 // The one setter that compares first: hover code assigns it freely.
@@ -242,11 +263,16 @@ void TLumetta::SetShadowColor(TColor value) { StoreAndRepaint(shadowColor_, valu
 
 void TLumetta::SetShadowOffset(int value) { StoreAndRepaint(shadowOffset_, value); }
 
-void TLumetta::SetAlign(TAlign value) { StoreAndRepaint(align_, value); }
+void TLumetta::SetAlign(TAlign value)
+{
+    StoreAndRepaint(align_, value);
+    ContentSizeChanged();
+}
 
 void TLumetta::SetFont(const lumetta::Font& value)
 {
     StoreAndRepaint(font_, value);
+    ContentSizeChanged();
     emit fontChanged();
 }
 
@@ -285,6 +311,7 @@ void TLumetta::SetPictures(const ImageSource* pictures)
 {
     pictures_ = pictures;
     update();
+    ContentSizeChanged();
 }
 
 std::string TLumetta::GetDisplayText() const { return JoinLines(htmlText_->Lines()); }
@@ -382,9 +409,13 @@ MarkupArgs TLumetta::CommonArgs() const
 }
 
 // Which sides automatic sizing may move, by alignment: a control docked to
-// a side keeps the length of that side.
-bool TLumetta::SizesWidth() const { return align_ == alNone || align_ == alLeft || align_ == alRight; }
-bool TLumetta::SizesHeight() const { return align_ == alNone || align_ == alTop || align_ == alBottom; }
+// a side keeps the length of that side. In a layout it moves none: the
+// layout sizes it by its size hints.
+bool TLumetta::SizesWidth() const { return !InLayout() && (align_ == alNone || align_ == alLeft || align_ == alRight); }
+bool TLumetta::SizesHeight() const
+{
+    return !InLayout() && (align_ == alNone || align_ == alTop || align_ == alBottom);
+}
 
 // The base label's part: the fill (unless transparent), a clear brush and
 // the control's font.

@@ -192,6 +192,16 @@ public:
     /// Sets Font from a QFont; Font's colour, charset and rotation stay.
     void setQFont(const QFont& value);
 
+    /// The whole markup with its lines broken only where the markup breaks
+    /// them, plus the frame on each side and the automatic sizing margin.
+    QSize sizeHint() const override;
+    /// The frame and margin wide (the lines wrap at any width), as tall as sizeHint.
+    QSize minimumSizeHint() const override;
+    /// True: the markup's lines wrap at the width, so the height follows it.
+    bool hasHeightForWidth() const override;
+    /// The height that shows the whole markup w pixels wide, frame and margin included.
+    int heightForWidth(int w) const override;
+
     /// A parameter's value as drawn; empty when there is no such parameter.
     QString GetParamValue(const QString& name) const;
     /// Rewrites the first parameter called name, stored as UTF-8.
@@ -252,6 +262,7 @@ protected:
 
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -316,6 +327,21 @@ private:
     // QWidget::setCursor only while it is shown.
     void ShowHandCursor();
     void RestoreOwnerCursor();
+
+    // Size hints and automatic sizing (LumettaSizing.cpp).
+    static constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
+    static constexpr int kAutoSizeWidthRoom = 65535; // lines break only where the markup breaks them
+    // The markup's widest line and total height, laid out width pixels wide
+    // (negative: as wide as kAutoSizeWidthRoom); invalid when a picture
+    // cannot be read. The one measure that size hints and automatic sizing read.
+    QSize MeasuredSize(int width) const;
+    int FrameInset() const;
+    QSize FrameAndMargin() const;
+    bool InLayout() const;
+    // The markup, its font or the frame changed: layouts ask for the hints
+    // again, and automatic sizing settles once the current event is handled.
+    void ContentSizeChanged();
+    void SettleAutoSize();
     void RefreshHoverRect();
 
     std::string hoverParam_;
@@ -352,6 +378,7 @@ private:
     const ImageSource* pictures_ = nullptr;
     std::set<std::string> reportedErrors_;
     std::optional<QCursor> ownerCursor_;
+    bool settlePending_ = false;
 };
 
 } // namespace lumetta

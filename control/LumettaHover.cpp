@@ -162,6 +162,8 @@ bool TLumetta::event(QEvent* event)
             AnswerHintRequest(*static_cast<QHelpEvent*>(event));
         else
             handled = QWidget::event(event);
+        if (event->type() == QEvent::ToolTipChange)
+            TakeToolTip(); // QWidget hands it to no handler of its own
     });
     return handled;
 }

@@ -67,8 +67,6 @@ void TLumetta::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         TakeWidgetFont();
-    else if (event->type() == QEvent::ToolTipChange)
-        TakeToolTip();
 }
 
 // The widget's font changes when the owner sets one, or when the one it
