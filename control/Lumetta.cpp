@@ -1,7 +1,6 @@
 #include "control/Lumetta.h"
 
 #include "markup/Params.h"
-#include "markup/TextCodec.h"
 #include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
 
@@ -213,10 +212,8 @@ void TLumetta::SetHTMLText(const TStringList* list)
 QStringList TLumetta::HTMLTextLines() const
 {
     QStringList lines;
-    for (const std::string& line : htmlText_->Lines()) {
-        const std::u32string text = DecodeText(line);
-        lines << QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-    }
+    for (const std::string& line : htmlText_->Lines())
+        lines << ToQString(line);
     return lines;
 }
 
