@@ -3,8 +3,6 @@
 #include "control/Lumetta.h"
 #include "platform/QtCanvas.h"
 
-#include <QEvent>
-
 namespace lumetta {
 
 namespace {
@@ -89,20 +87,6 @@ const AnchorHitMap& TLumetta::HitLayout() const
         hitLayout_ = HitLayoutKept{std::move(map), bounds, std::move(pictures)};
     }
     return hitLayout_->Map;
-}
-
-void TLumetta::resizeEvent(QResizeEvent* event)
-{
-    LayoutStale();
-    QWidget::resizeEvent(event);
-}
-
-// The palette gives the system colours and the enabled state the text's.
-void TLumetta::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
-        LayoutStale();
-    QWidget::changeEvent(event);
 }
 
 } // namespace lumetta

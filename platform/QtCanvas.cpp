@@ -92,6 +92,26 @@ QFont QtCanvas::ToQFont(const Font& font)
     return qfont;
 }
 
+Font QtCanvas::FromQFont(const QFont& qfont, Font base)
+{
+    Font font = std::move(base);
+    font.Face = qfont.family().toStdString();
+    if (qfont.pointSize() > 0)
+        font.SetSize(qfont.pointSize());
+    else
+        font.PixelHeight = qfont.pixelSize();
+    font.Style = 0;
+    if (qfont.bold())
+        font.Add(fsBold);
+    if (qfont.italic())
+        font.Add(fsItalic);
+    if (qfont.underline())
+        font.Add(fsUnderline);
+    if (qfont.strikeOut())
+        font.Add(fsStrikeOut);
+    return font;
+}
+
 // A run's glyphs as Qt shapes them for drawText, placed from the start of
 // its baseline, so that a repaint only copies them to the device.
 struct ShapedRun {

@@ -1,0 +1,105 @@
+// The Qt face of TLumetta: signals beside the owner's events, Qt-typed
+// accessors beside the byte strings and integer colours, and the Qt events
+// that reach the control's own properties.
+#include "control/Lumetta.h"
+
+#include "markup/TextCodec.h"
+#include "platform/QtCanvas.h"
+
+namespace lumetta {
+
+// Names and values are drawn as the engine decodes their bytes, so a Qt
+// receiver sees the text that is on the screen.
+QString TLumetta::ToQString(const std::string& bytes)
+{
+    const std::u32string text = DecodeText(bytes);
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void TLumetta::RaiseParamSelect(const std::string& name, const std::string& value)
+{
+    if (OnParamSelect)
+        OnParamSelect(this, name, value);
+    emit paramSelected(ToQString(name), ToQString(value));
+}
+
+void TLumetta::RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue)
+{
+    if (OnParamChanged)
+        OnParamChanged(this, name, oldValue, newValue);
+    emit paramChanged(ToQString(name), ToQString(oldValue), ToQString(newValue));
+}
+
+void TLumetta::RaiseParamEnter(const std::string& name)
+{
+    const std::string value = GetParamValue(name);
+    if (OnParamEnter)
+        OnParamEnter(this, name, value);
+    emit paramEntered(ToQString(name), ToQString(value));
+}
+
+void TLumetta::RaiseParamExit(const std::string& name)
+{
+    const std::string value = GetParamValue(name);
+    if (OnParamExit)
+        OnParamExit(this, name, value);
+    emit paramLeft(ToQString(name), ToQString(value));
+}
+
+QColor TLumetta::ToQColor(TColor colour) const
+{
+    return colour == clNone ? QColor() : SystemColors(palette()).Resolve(colour);
+}
+
+QFont TLumetta::qFont() const { return QtCanvas::ToQFont(font_); }
+
+void TLumetta::setQFont(const QFont& value) { SetFont(QtCanvas::FromQFont(value, font_)); }
+
+QString TLumetta::GetParamValue(const QString& name) const { return ToQString(GetParamValue(name.toStdString())); }
+
+void TLumetta::SetParamValue(const QString& name, const QString& value)
+{
+    SetParamValue(name.toStdString(), value.toStdString());
+}
+
+// The palette gives the system colours and the enabled state the text's.
+void TLumetta::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        LayoutStale();
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        TakeWidgetFont();
+}
+
+// The widget's font changes when the owner sets one, or when the one it
+// inherits (from its parent or the application) changes; Font then follows,
+// keeping its own colour. Until then Font keeps its own default.
+void TLumetta::TakeWidgetFont() { setQFont(font()); }
+
+// Hint writes the tool tip itself: only a tool tip set from outside is taken,
+// so a hint that is not UTF-8 keeps its bytes.
+void TLumetta::TakeToolTip()
+{
+    if (toolTip() == HintText())
+        return;
+    hint_ = toolTip().toStdString();
+    emit hintChanged();
+}
+
+void TLumetta::ShowHandCursor()
+{
+    if (testAttribute(Qt::WA_SetCursor))
+        ownerCursor_ = cursor();
+    SetCursor(crHandPoint);
+}
+
+void TLumetta::RestoreOwnerCursor()
+{
+    SetCursor(crDefault);
+    if (ownerCursor_)
+        setCursor(*ownerCursor_);
+    ownerCursor_.reset();
+}
+
+} // namespace lumetta
