@@ -103,6 +103,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
         update();
+        MarkupTextChanged();
     };
     paramColor_ = clGreen;
     shadowColor_ = clGray;
@@ -116,6 +117,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     valueMenu_ = std::make_unique<QMenu>(this);
     connect(valueMenu_.get(), &QMenu::aboutToHide, this, &TLumetta::TrackMouseAfterPopup);
     ValueListBox();
+    SetUpKeyboardAccess();
 }
 
 // The owned objects go in the order they were made. The list box is gone
@@ -395,6 +397,7 @@ MarkupArgs TLumetta::PaintArgs() const
     args.HitX = hit.x();
     args.HitY = hit.y();
     args.HoverIndex = hoverIndex_;
+    args.FocusIndex = PaintedFocusIndex();
     args.ParamColor = paramColor_;
     args.HoverColor = hoverColor_;
     args.HoverFontColor = hoverFontColor_;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 Q_DECLARE_METATYPE(lumetta::Font)
 
@@ -160,6 +161,23 @@ public:
     // Chooses the value of a menu item for the parameter whose menu is open.
     void PopupItemClick(QAction* Sender);
 
+    // Keyboard and screen-reader access (LumettaKeyboard.cpp). Parameters
+    // are numbered from 0 as the engine counts anchors, over all the markup.
+    QStringList ParamNames() const;
+    QRect ParamRect(const QString& name) const; // empty when ParamRect(std::string) has none
+    ParamHit ParamAt(const QPoint& at) const;
+    // The text as a reader reads it: without tags, lines ending in "\n".
+    QString PlainText() const;
+    // The parameter that has the keyboard while the control has it; -1
+    // without parameters.
+    int FocusedParam() const;
+    void SetFocusedParam(int index);
+    // Runs the press stages on parameter index as a press on it does, the
+    // menu and the list box placed below it.
+    void EditParam(int index);
+    // The hint OnParamHint gives for the parameter, or "" when it gives none.
+    QString ParamHintText(const QString& name);
+
 protected:
     virtual std::string GetDisplayText() const;
     virtual void MarkupChanged();
@@ -192,6 +210,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStringList HTMLTextLines() const;
@@ -226,6 +248,7 @@ private:
     void TrackMouseAfterPopup();
     void AnswerHintRequest(const QHelpEvent& request);
     void PressParam(const QPoint& at);
+    void RunPressStages(const std::string& name, const TRect& paramRect);
     void ClickStage(const std::string& name);
     void MenuStage(const std::string& name, const TRect& paramRect);
     void ListStage(const std::string& name, const TRect& paramRect);
@@ -236,6 +259,22 @@ private:
     enum class StoreWhen { Found, Changed };
     bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
     void RefreshHoverRect();
+
+    // Keyboard and screen-reader access.
+    void SetUpKeyboardAccess();
+    void MarkupTextChanged();
+    MarkupResult MeasuredLayout() const;
+    std::optional<TRect> ParamRectAt(int index) const;
+    int PaintedFocusIndex() const;
+    bool MoveFocusBy(int step);
+    void MoveFocusTo(int index);
+    void JumpToValueStartingWith(const QString& letter);
+    void ShowFocusedParamHint();
+    void ShowHint(const THintInfo& info, bool show);
+    void AnnounceFocus();
+    void AnnounceChangedValues();
+    bool HandleKey(const QKeyEvent& key);
+    bool TypesIntoMenu(const QKeyEvent& key);
 
     std::string hoverParam_;
     bool autoSizing_ = false;
@@ -270,6 +309,12 @@ private:
     TCursor cursor_ = crDefault;
     const ImageSource* pictures_ = nullptr;
     std::set<std::string> reportedErrors_;
+
+    int focusParam_ = 0;
+    // The dotted frame shows once the keyboard has been used, not after a
+    // press of the mouse, as the desktop hides its focus cues until then.
+    bool focusCue_ = false;
+    std::vector<std::string> announcedValues_;
 };
 
 } // namespace lumetta
