@@ -272,7 +272,7 @@ private:
     void ShowFocusedParamHint();
     void ShowHint(const THintInfo& info, bool show);
     void AnnounceFocus();
-    void AnnounceChangedValues();
+    void AnnounceChangedValues(const QStringList& names);
     bool HandleKey(const QKeyEvent& key);
     bool TypesIntoMenu(const QKeyEvent& key);
 

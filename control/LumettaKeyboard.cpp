@@ -122,10 +122,11 @@ void TLumetta::EditParam(int index)
 // all, changes with the markup only.
 void TLumetta::MarkupTextChanged()
 {
-    const int count = static_cast<int>(ParamNames().size());
+    const QStringList names = ParamNames();
+    const int count = static_cast<int>(names.size());
     setFocusPolicy(count > 0 ? Qt::TabFocus : Qt::NoFocus);
     focusParam_ = std::clamp(focusParam_, 0, std::max(0, count - 1));
-    AnnounceChangedValues();
+    AnnounceChangedValues(names);
 }
 
 int TLumetta::PaintedFocusIndex() const
@@ -279,10 +280,10 @@ void TLumetta::AnnounceFocus()
 }
 
 // A parameter's value is its accessible name.
-void TLumetta::AnnounceChangedValues()
+void TLumetta::AnnounceChangedValues(const QStringList& names)
 {
     std::vector<std::string> values;
-    for (const QString& name : ParamNames())
+    for (const QString& name : names)
         values.push_back(GetParamValue(name.toStdString()));
     if (values.size() != announcedValues_.size()) {
         QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
