@@ -27,6 +27,17 @@ bool Offers(const TLumettaPopupEvent& event, TLumetta& control, const std::strin
     return doPopup;
 }
 
+// A picture that cannot be read leaves the parameter without a place; the
+// control reports the error when it paints.
+template <typename T, typename Query> T OrNone(Query query)
+{
+    try {
+        return query();
+    } catch (const ImageError&) {
+        return T{};
+    }
+}
+
 } // namespace
 
 void InstallLumettaAccessible()
@@ -82,7 +93,8 @@ int TLumettaAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QAccessibleInterface* TLumettaAccessible::childAt(int x, int y) const
 {
-    const ParamHit hit = Control()->ParamAt(Control()->mapFromGlobal(QPoint(x, y)));
+    const QPoint at = Control()->mapFromGlobal(QPoint(x, y));
+    const ParamHit hit = OrNone<ParamHit>([&] { return Control()->ParamAt(at); });
     return hit.Index == -1 ? nullptr : child(hit.Index - 1); // the hit test numbers from 1
 }
 
@@ -140,7 +152,7 @@ QString TLumettaParamAccessible::text(QAccessible::Text t) const
 
 QRect TLumettaParamAccessible::rect() const
 {
-    const QRect local = control_->ParamRect(QString::fromStdString(Name()));
+    const QRect local = OrNone<QRect>([&] { return control_->ParamRect(QString::fromStdString(Name())); });
     return local.isNull() ? QRect() : local.translated(control_->mapToGlobal(QPoint(0, 0)));
 }
 

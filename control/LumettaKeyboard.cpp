@@ -107,6 +107,8 @@ std::optional<TRect> TLumetta::ParamRectAt(int index) const
     return ParamRect(names[index].toStdString());
 }
 
+// A screen reader's press arrives outside the control's events, so image
+// errors are caught here too.
 void TLumetta::EditParam(int index)
 {
     const QStringList names = ParamNames();
@@ -114,8 +116,7 @@ void TLumetta::EditParam(int index)
         return;
     SetFocusedParam(index);
     const std::string name = names[index].toStdString();
-    const TRect below = ParamRect(name).value_or(TRect{0, 0, 0, height()});
-    RunPressStages(name, below);
+    ReportImageErrorsOf([&] { RunPressStages(name, ParamRect(name).value_or(TRect{0, 0, 0, height()})); });
 }
 
 // The parameter count, and so whether the control takes the keyboard at
