@@ -247,6 +247,8 @@ private:
     // is now, as after a move there or a leave.
     void TrackMouseAfterPopup();
     void AnswerHintRequest(const QHelpEvent& request);
+    // Shows the hint that a hint request prepared, or hides any hint.
+    void ShowPreparedHint(const THintInfo& info, bool show);
     void PressParam(const QPoint& at);
     void RunPressStages(const std::string& name, const TRect& paramRect);
     void ClickStage(const std::string& name);
@@ -270,7 +272,6 @@ private:
     void MoveFocusTo(int index);
     void JumpToValueStartingWith(const QString& letter);
     void ShowFocusedParamHint();
-    void ShowHint(const THintInfo& info, bool show);
     void AnnounceFocus();
     void AnnounceChangedValues(const QStringList& names);
     bool HandleKey(const QKeyEvent& key);

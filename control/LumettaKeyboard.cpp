@@ -242,7 +242,7 @@ void TLumetta::ShowFocusedParamHint()
     const bool show = showHint_ && HintShow(info);
     hoverIndex_ = hoverBefore;
     info.HintPos = mapToGlobal(QPoint(rect->Left, rect->Bottom));
-    ShowHint(info, show);
+    ShowPreparedHint(info, show);
 }
 
 // QMenu finds items by their shortcut letters only; the values have none.
