@@ -316,8 +316,12 @@ void KeyboardTest::AccessiblePressEdits()
 void KeyboardTest::AccessibleEventsAnnounceValueAndFocus()
 {
     QAccessible::setActive(true);
-    if (!QAccessible::isActive())
-        QSKIP("no accessibility on this platform");
+    // Qt raises accessibility events only where the platform reads them
+    // (xcb with AT-SPI, not offscreen). QSKIP's macro warns under clang.
+    if (!QAccessible::isActive()) {
+        QTest::qSkip("no accessibility on this platform", __FILE__, __LINE__);
+        return;
+    }
     AccessibleEvents events;
     control()->SetParamValue("send", "No");
     QCOMPARE(events.seen,
