@@ -70,6 +70,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
         LayoutStale();
         update();
         ContentSizeChanged();
+        MarkupTextChanged();
         emit htmlTextChanged();
     };
     paramColor_ = clGreen;
@@ -83,6 +84,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     hoverFontColor_ = clNone;
     valueMenu_ = std::make_unique<QMenu>(this);
     connect(valueMenu_.get(), &QMenu::aboutToHide, this, &TLumetta::TrackMouseAfterPopup);
+    SetUpKeyboardAccess();
 }
 
 // The owned objects go in the order they were made. The list box is gone
@@ -413,6 +415,7 @@ MarkupArgs TLumetta::PaintArgs() const
 {
     MarkupArgs args = CommonArgs();
     args.HoverIndex = hoverIndex_;
+    args.FocusIndex = PaintedFocusIndex();
     args.ParamColor = paramColor_;
     args.HoverColor = hoverColor_;
     args.HoverFontColor = hoverFontColor_;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 Q_DECLARE_METATYPE(lumetta::Font)
 
@@ -266,9 +267,28 @@ public:
     /// of an anchor of that name that closes inside the control; none when
     /// there is no such anchor.
     std::optional<TRect> ParamRect(const std::string& name) const;
+    /// ParamRect for a literal name, read as bytes.
+    std::optional<TRect> ParamRect(const char* name) const { return ParamRect(std::string(name)); }
 
     /// Chooses the value of a menu item for the parameter whose menu is open.
     void PopupItemClick(QAction* Sender);
+
+    /// Keyboard and screen-reader access (LumettaKeyboard.cpp). Parameters
+    /// are numbered from 0 as the engine counts anchors, over all the markup.
+    QStringList ParamNames() const;
+    QRect ParamRect(const QString& name) const; // empty when ParamRect(std::string) has none
+    ParamHit ParamAt(const QPoint& at) const;
+    /// The text as a reader reads it: without tags, lines ending in "\n".
+    QString PlainText() const;
+    /// The parameter that has the keyboard while the control has it; -1
+    /// without parameters.
+    int FocusedParam() const;
+    void SetFocusedParam(int index);
+    /// Runs the press stages on parameter index as a press on it does, the
+    /// menu and the list box placed below it.
+    void EditParam(int index);
+    /// The hint OnParamHint gives for the parameter, or "" when it gives none.
+    QString ParamHintText(const QString& name);
 
     // The Qt-typed face of the properties above (LumettaQt.cpp).
 
@@ -383,6 +403,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStringList HTMLTextLines() const;
@@ -404,6 +428,7 @@ private:
         PaintRecord Ops;
         TRect Bounds;
         int HoverIndex; // the hover styling it was drawn with
+        int FocusIndex; // the anchor it framed
         TSize Measured; // MaxWidth and TotalHeight
         std::unique_ptr<NotedPictures> Pictures;
     };
@@ -442,7 +467,10 @@ private:
     // is now, as after a move there or a leave.
     void TrackMouseAfterPopup();
     void AnswerHintRequest(const QHelpEvent& request);
+    // Shows the hint that a hint request prepared, or hides any hint.
+    void ShowPreparedHint(const THintInfo& info, bool show);
     void PressParam(const QPoint& at);
+    void RunPressStages(const std::string& name, const TRect& paramRect);
     void ClickStage(const std::string& name);
     void MenuStage(const std::string& name, const TRect& paramRect);
     void ListStage(const std::string& name, const TRect& paramRect);
@@ -483,6 +511,21 @@ private:
     void SettleAutoSize();
     void RefreshHoverRect();
 
+    // Keyboard and screen-reader access.
+    void SetUpKeyboardAccess();
+    void MarkupTextChanged();
+    const MarkupResult& MeasuredLayout() const;
+    std::optional<TRect> ParamRectAt(int index) const;
+    int PaintedFocusIndex() const;
+    bool MoveFocusBy(int step);
+    void MoveFocusTo(int index);
+    void JumpToValueStartingWith(const QString& letter);
+    void ShowFocusedParamHint();
+    void AnnounceFocus();
+    void AnnounceChangedValues(const QStringList& names);
+    bool HandleKey(const QKeyEvent& key);
+    bool TypesIntoMenu(const QKeyEvent& key);
+
     std::string hoverParam_;
     bool autoSizing_ = false;
     std::unique_ptr<TStringList> htmlText_;
@@ -518,8 +561,15 @@ private:
     std::set<std::string> reportedErrors_;
     std::optional<PaintLayout> paintLayout_;
     mutable std::optional<HitLayoutKept> hitLayout_;
+    mutable std::optional<MarkupResult> wholeLayout_; // all of the markup, for the keyboard and readers
     std::optional<QCursor> ownerCursor_;
     bool settlePending_ = false;
+
+    int focusParam_ = 0;
+    // The dotted frame shows once the keyboard has been used, not after a
+    // press of the mouse, as the desktop hides its focus cues until then.
+    bool focusCue_ = false;
+    std::vector<std::string> announcedValues_;
 };
 
 } // namespace lumetta

@@ -27,6 +27,14 @@ void TLumetta::PressParam(const QPoint& at)
     HitTestParam(at.x(), at.y(), paramRect, name);
     if (name.empty())
         return;
+    SetFocusedParam(hoverIndex_ - 1); // the hit test numbers anchors from 1
+    if (focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::MouseFocusReason);
+    RunPressStages(name, paramRect);
+}
+
+void TLumetta::RunPressStages(const std::string& name, const TRect& paramRect)
+{
     ClickStage(name);
     if (OnParamPopup)
         MenuStage(name, paramRect);

@@ -143,7 +143,11 @@ void TLumetta::AnswerHintRequest(const QHelpEvent& request)
 {
     // As prepared: the control's own hint where a tool tip usually goes.
     THintInfo info{request.pos(), request.globalPos() + kToolTipPlacement, hint_};
-    const bool show = showHint_ && HintShow(info);
+    ShowPreparedHint(info, showHint_ && HintShow(info));
+}
+
+void TLumetta::ShowPreparedHint(const THintInfo& info, bool show)
+{
     if (show && !info.HintStr.empty()) {
         QToolTip::showText(info.HintPos - kToolTipPlacement, AsPlainHint(info.HintStr), this);
         LetMousePassThroughHint();

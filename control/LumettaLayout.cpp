@@ -24,6 +24,7 @@ void TLumetta::LayoutStale()
 {
     paintLayout_.reset();
     hitLayout_.reset();
+    wholeLayout_.reset();
 }
 
 std::unique_ptr<NotedPictures> TLumetta::NotingPictures() const
@@ -34,7 +35,7 @@ std::unique_ptr<NotedPictures> TLumetta::NotingPictures() const
 bool TLumetta::PaintLayoutHolds(const TRect& bounds) const
 {
     return paintLayout_ && paintLayout_->Bounds == bounds && paintLayout_->HoverIndex == PaintedHoverIndex() &&
-           PicturesHold(paintLayout_->Pictures.get());
+           paintLayout_->FocusIndex == PaintedFocusIndex() && PicturesHold(paintLayout_->Pictures.get());
 }
 
 // Records the markup's drawing, measuring on canvas, unless the kept one
@@ -57,8 +58,12 @@ bool TLumetta::PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& are
             ReportImageError(error);
             return false;
         }
-        paintLayout_ = PaintLayout{recorder.Take(), bounds, PaintedHoverIndex(),
-                                   TSize{result.MaxWidth, result.TotalHeight}, std::move(pictures)};
+        paintLayout_ = PaintLayout{recorder.Take(),
+                                   bounds,
+                                   PaintedHoverIndex(),
+                                   PaintedFocusIndex(),
+                                   TSize{result.MaxWidth, result.TotalHeight},
+                                   std::move(pictures)};
     }
     paintLayout_->Ops.Replay(canvas, area);
     return true;

@@ -66,10 +66,13 @@ void TPopupListBox::CommitSelection()
         emit ValueChosen(ListParam, selected.first()->text().toStdString());
 }
 
-// Its window goes away until the next opening.
+// Its window goes away until the next opening. The keyboard goes back to
+// the control when it takes the keyboard, else to the window.
 void TPopupListBox::Close()
 {
-    if (QWidget* holder = parentWidget())
+    if (OwnerLabel && OwnerLabel->focusPolicy() != Qt::NoFocus)
+        OwnerLabel->setFocus(Qt::PopupFocusReason);
+    else if (QWidget* holder = parentWidget())
         holder->setFocus();
     Hide();
     setParent(nullptr, Qt::Popup);

@@ -108,6 +108,10 @@ void TForm1::SetUpPanel()
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Button1);
     setTabOrder(Button1, Button2);
+    // The to-do list, made first, comes first in the tab order too; the
+    // panel keeps the focus a form gets first, and Tab reaches the list
+    // after the panel's buttons.
+    Edit1->setFocus();
 }
 
 // One text area along the bottom edge, without the grip of a resizable

@@ -53,6 +53,8 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     if (!args.NoColors && !hoverFontWins)
         ChangeFont(pass).Color = args.ParamColor;
     st.Flow.CurrentHref = std::string(AttributeValue(TagText(markup, 3), "href", 4));
+    if (pass.FirstPass()) // the one pass that meets every anchor once
+        st.Out.AnchorNames.push_back(st.Flow.CurrentHref);
     st.Flow.InAnchor = true;
     st.Hits.HitRect.Left = SatAdd(pass.PassRect.Left, st.Line.Pen);
     st.Hits.HitRect.Top = pass.PassRect.Top;

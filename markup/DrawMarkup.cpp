@@ -125,6 +125,7 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
     result.MaxWidth = 0;
     result.TotalHeight = 0;
     result.AnchorCount = 0;
+    result.AnchorNames.clear();
     result.HitIndex = -1;
     result.PlainText.clear();
     result.FocusName.clear();

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumetta {
 
@@ -50,6 +51,7 @@ struct MarkupResult {
     int MaxWidth = 0;
     int TotalHeight = 0;
     int AnchorCount = 0;
+    std::vector<std::string> AnchorNames; // every anchor's name, in the order FocusIndex counts them
     int HitIndex = -1;
     TRect AnchorRect;
 };

@@ -1,0 +1,311 @@
+// Keyboard access: the control takes the keyboard while it has parameters,
+// one of them at a time, framed by the engine's focus rectangle; keys move
+// between them, edit one as a press of the mouse does, and show its hint.
+#include "control/Lumetta.h"
+#include "control/LumettaAccessible.h"
+#include "markup/TextCodec.h"
+#include "markup/TextUtils.h"
+#include "platform/QtCanvas.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace lumetta {
+
+namespace {
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+QString ToQString(const std::string& bytes)
+{
+    const std::u32string text = DecodeText(bytes);
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A key that types a character, as opposed to a command.
+bool TypesCharacter(const QKeyEvent& key)
+{
+    return key.text().size() == 1 && key.text().at(0).isPrint() && !key.text().at(0).isSpace() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool StartsWith(const QString& text, const QString& letter) { return text.startsWith(letter, Qt::CaseInsensitive); }
+
+} // namespace
+
+void TLumetta::SetUpKeyboardAccess()
+{
+    InstallLumettaAccessible();
+    valueMenu_->installEventFilter(this); // typing a letter picks an item
+}
+
+// The whole markup, laid out as the hit test lays it out but to its end, so
+// that the parameters and the text do not depend on the control's height.
+// A picture that cannot be read ends the layout there; painting reports it.
+// Kept until the layout is stale, as the others.
+const MarkupResult& TLumetta::MeasuredLayout() const
+{
+    if (wholeLayout_)
+        return *wholeLayout_;
+    QtCanvas canvas(nullptr, SystemColors(palette()));
+    canvas.font = CanvasFont();
+    MarkupArgs args = HitLayoutArgs();
+    args.Mode = MarkupMode::Measure;
+    MarkupResult result;
+    try {
+        DrawMarkup(canvas, GetDisplayText(), FrameMargins(ClientRect()), args, result);
+    } catch (const ImageError&) {
+    }
+    wholeLayout_ = std::move(result);
+    return *wholeLayout_;
+}
+
+QStringList TLumetta::ParamNames() const
+{
+    QStringList names;
+    for (const std::string& name : MeasuredLayout().AnchorNames)
+        names << QString::fromStdString(name);
+    return names;
+}
+
+QRect TLumetta::ParamRect(const QString& name) const
+{
+    const std::optional<TRect> rect = ParamRect(name.toStdString());
+    return rect ? ToQRect(*rect) : QRect();
+}
+
+ParamHit TLumetta::ParamAt(const QPoint& at) const { return ParamAt(at.x(), at.y()); }
+
+QString TLumetta::PlainText() const { return ToQString(MeasuredLayout().PlainText).replace('\r', '\n'); }
+
+int TLumetta::FocusedParam() const { return focusPolicy() == Qt::NoFocus ? -1 : focusParam_; }
+
+void TLumetta::SetFocusedParam(int index)
+{
+    if (index < 0 || index >= ParamNames().size() || index == focusParam_)
+        return;
+    focusParam_ = index;
+    update();
+    AnnounceFocus();
+}
+
+QString TLumetta::ParamHintText(const QString& name)
+{
+    if (!OnParamHint)
+        return {};
+    const std::string href = name.toStdString();
+    std::string text = DecodeEntities(href);
+    bool show = true;
+    OnParamHint(this, href, text, show);
+    return show ? QString::fromStdString(text) : QString();
+}
+
+// Parameters are found by name, so one named twice is placed at its first.
+std::optional<TRect> TLumetta::ParamRectAt(int index) const
+{
+    const QStringList names = ParamNames();
+    if (index < 0 || index >= names.size())
+        return std::nullopt;
+    return ParamRect(names[index].toStdString());
+}
+
+// A screen reader's press arrives outside the control's events, so image
+// errors are caught here too.
+void TLumetta::EditParam(int index)
+{
+    const QStringList names = ParamNames();
+    if (index < 0 || index >= names.size() || names[index].isEmpty())
+        return;
+    SetFocusedParam(index);
+    const std::string name = names[index].toStdString();
+    ReportImageErrorsOf([&] { RunPressStages(name, ParamRect(name).value_or(TRect{0, 0, 0, height()})); });
+}
+
+// The parameter count, and so whether the control takes the keyboard at
+// all, changes with the markup only.
+void TLumetta::MarkupTextChanged()
+{
+    const QStringList names = ParamNames();
+    const int count = static_cast<int>(names.size());
+    setFocusPolicy(count > 0 ? Qt::TabFocus : Qt::NoFocus);
+    focusParam_ = std::clamp(focusParam_, 0, std::max(0, count - 1));
+    AnnounceChangedValues(names);
+}
+
+int TLumetta::PaintedFocusIndex() const
+{
+    return hasFocus() && focusCue_ && focusPolicy() != Qt::NoFocus ? focusParam_ : -1;
+}
+
+// Tab enters at the first parameter, Shift+Tab at the last; any other way
+// in keeps the one that had the keyboard last.
+void TLumetta::focusInEvent(QFocusEvent* event)
+{
+    switch (event->reason()) {
+    case Qt::TabFocusReason: focusParam_ = 0; break;
+    case Qt::BacktabFocusReason: focusParam_ = std::max(0, static_cast<int>(ParamNames().size()) - 1); break;
+    default: break;
+    }
+    if (event->reason() == Qt::MouseFocusReason)
+        focusCue_ = false;
+    else if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        focusCue_ = true;
+    QWidget::focusInEvent(event);
+    AnnounceFocus();
+}
+
+// Tab and Shift+Tab walk the parameters, and leave the control past either end.
+bool TLumetta::focusNextPrevChild(bool next)
+{
+    if (hasFocus() && MoveFocusBy(next ? 1 : -1))
+        return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool TLumetta::MoveFocusBy(int step)
+{
+    const int to = focusParam_ + step;
+    if (to < 0 || to >= ParamNames().size())
+        return false;
+    MoveFocusTo(to);
+    return true;
+}
+
+void TLumetta::MoveFocusTo(int index)
+{
+    focusCue_ = true;
+    SetFocusedParam(index);
+    update();
+}
+
+void TLumetta::keyPressEvent(QKeyEvent* event)
+{
+    if (focusPolicy() == Qt::NoFocus || !HandleKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    focusCue_ = true;
+    update();
+}
+
+bool TLumetta::HandleKey(const QKeyEvent& key)
+{
+    const bool alt = key.modifiers() & Qt::AltModifier;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: EditParam(focusParam_); return true;
+    case Qt::Key_Down:
+        if (alt)
+            EditParam(focusParam_);
+        else
+            MoveFocusBy(1);
+        return true;
+    case Qt::Key_Right: MoveFocusBy(1); return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up: MoveFocusBy(-1); return true;
+    case Qt::Key_Home: MoveFocusTo(0); return true;
+    case Qt::Key_End: MoveFocusTo(static_cast<int>(ParamNames().size()) - 1); return true;
+    default: break;
+    }
+    if (key.matches(QKeySequence::WhatsThis) || (key.key() == Qt::Key_F1 && key.modifiers() == Qt::ShiftModifier)) {
+        ShowFocusedParamHint();
+        return true;
+    }
+    if (TypesCharacter(key)) {
+        JumpToValueStartingWith(key.text());
+        return true;
+    }
+    return false;
+}
+
+// The search goes on from the focused parameter and comes round to it last.
+void TLumetta::JumpToValueStartingWith(const QString& letter)
+{
+    const QStringList names = ParamNames();
+    for (int step = 1; step <= names.size(); ++step) {
+        const int index = (focusParam_ + step) % static_cast<int>(names.size());
+        if (StartsWith(ToQString(GetParamValue(names[index].toStdString())), letter)) {
+            MoveFocusTo(index);
+            return;
+        }
+    }
+}
+
+// The hint request of a mouse resting on the middle of the parameter, shown
+// below it; the hover styling stays with the mouse.
+void TLumetta::ShowFocusedParamHint()
+{
+    const std::optional<TRect> rect = ParamRectAt(focusParam_);
+    if (!rect)
+        return;
+    const int hoverBefore = hoverIndex_;
+    THintInfo info{QPoint((rect->Left + rect->Right) / 2, (rect->Top + rect->Bottom) / 2), {}, hint_};
+    const bool show = showHint_ && HintShow(info);
+    hoverIndex_ = hoverBefore;
+    info.HintPos = mapToGlobal(QPoint(rect->Left, rect->Bottom));
+    ShowPreparedHint(info, show);
+}
+
+// QMenu finds items by their shortcut letters only; the values have none.
+bool TLumetta::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == valueMenu_.get() && event->type() == QEvent::KeyPress)
+        return TypesIntoMenu(*static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+// Picks the next item after the active one whose text starts with the
+// typed letter, coming round to the first.
+bool TLumetta::TypesIntoMenu(const QKeyEvent& key)
+{
+    if (!TypesCharacter(key))
+        return false;
+    const QList<QAction*> items = valueMenu_->actions();
+    const int from = static_cast<int>(items.indexOf(valueMenu_->activeAction()));
+    for (int step = 1; step <= items.size(); ++step) {
+        QAction* item = items[(from + step) % items.size()];
+        if (StartsWith(QString(item->text()).remove('&'), key.text())) {
+            valueMenu_->setActiveAction(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TLumetta::AnnounceFocus()
+{
+    if (!hasFocus() || focusPolicy() == Qt::NoFocus)
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(focusParam_);
+    QAccessible::updateAccessibility(&focus);
+}
+
+// A parameter's value is its accessible name.
+// Reading every value scans the markup once per parameter: only done while
+// an assistive technology listens.
+void TLumetta::AnnounceChangedValues(const QStringList& names)
+{
+    if (!QAccessible::isActive())
+        return;
+    std::vector<std::string> values;
+    for (const QString& name : names)
+        values.push_back(GetParamValue(name.toStdString()));
+    if (values.size() != announcedValues_.size()) {
+        QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reorder);
+    }
+    for (std::size_t i = 0; i < values.size() && i < announcedValues_.size(); ++i) {
+        if (values[i] == announcedValues_[i])
+            continue;
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        nameChanged.setChild(static_cast<int>(i));
+        QAccessible::updateAccessibility(&nameChanged);
+    }
+    announcedValues_ = std::move(values);
+}
+
+} // namespace lumetta
