@@ -103,6 +103,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
         update();
+        emit htmlTextChanged();
     };
     paramColor_ = clGreen;
     shadowColor_ = clGray;

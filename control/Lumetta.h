@@ -56,7 +56,7 @@ class TLumetta : public QWidget {
     Q_PROPERTY(bool Hover READ Hover WRITE SetHover)
     Q_PROPERTY(int HoverColor READ HoverColor WRITE SetHoverColor)
     Q_PROPERTY(int HoverFontColor READ HoverFontColor WRITE SetHoverFontColor)
-    Q_PROPERTY(QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines)
+    Q_PROPERTY(QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged)
     Q_PROPERTY(lumetta::TImageList* Images READ Images WRITE SetImages)
     Q_PROPERTY(int ParamColor READ ParamColor WRITE SetParamColor)
     Q_PROPERTY(bool ParamHint READ ParamHint WRITE SetParamHint)
@@ -160,6 +160,26 @@ public:
     // Chooses the value of a menu item for the parameter whose menu is open.
     void PopupItemClick(QAction* Sender);
 
+    // The Qt face of the owner's events: each signal is emitted right after
+    // its On... event (or where the event would be raised when it is not set),
+    // with the same values as text.
+signals:
+    /// A press on parameter name ran the click stage; value is the value as
+    /// OnParamClick left it (the current value when OnParamClick is not set).
+    void paramClicked(const QString& name, const QString& value);
+    /// Parameter name changed from oldValue to newValue by a click, a menu or a list box choice.
+    void paramChanged(const QString& name, const QString& oldValue, const QString& newValue);
+    /// value was chosen for parameter name from the menu (before it is stored)
+    /// or the list box (after it is stored).
+    void paramSelected(const QString& name, const QString& value);
+    /// The mouse came onto parameter name, whose value is value.
+    void paramEntered(const QString& name, const QString& value);
+    /// The mouse went off parameter name (empty when the hand cursor is left
+    /// over no parameter), whose value is value.
+    void paramLeft(const QString& name, const QString& value);
+    /// The lines of HTMLText changed, by the owner or by an edit of a parameter.
+    void htmlTextChanged();
+
 protected:
     virtual std::string GetDisplayText() const;
     virtual void MarkupChanged();
@@ -235,6 +255,13 @@ private:
     void ListValueChosen(const std::string& name, const std::string& value);
     enum class StoreWhen { Found, Changed };
     bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
+
+    // The owner's events and their signals, raised together (LumettaQt.cpp).
+    static QString ToQString(const std::string& bytes);
+    void RaiseParamSelect(const std::string& name, const std::string& value);
+    void RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue);
+    void RaiseParamEnter(const std::string& name);
+    void RaiseParamExit(const std::string& name);
     void RefreshHoverRect();
 
     std::string hoverParam_;

@@ -4,6 +4,7 @@
 #include "markup/Params.h"
 
 #include <QCursor>
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -26,8 +27,7 @@ void TLumetta::PressParam(const QPoint& at)
     HitTestParam(at.x(), at.y(), paramRect, name);
     if (name.empty())
         return;
-    if (OnParamClick)
-        ClickStage(name);
+    ClickStage(name);
     if (OnParamPopup)
         MenuStage(name, paramRect);
     if (OnParamList)
@@ -35,12 +35,18 @@ void TLumetta::PressParam(const QPoint& at)
 }
 
 // The owner may change the value on the spot, perhaps in a dialog that had
-// the mouse meanwhile.
+// the mouse meanwhile. Without a handler of either kind nothing can have
+// happened, and the stage ends at once.
 void TLumetta::ClickStage(const std::string& name)
 {
+    const bool offered = OnParamClick || isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramClicked));
+    if (!offered)
+        return;
     const std::string oldValue = GetParamValue(name);
     std::string value = oldValue;
-    OnParamClick(this, name, value);
+    if (OnParamClick)
+        OnParamClick(this, name, value);
+    emit paramClicked(ToQString(name), ToQString(value));
     TrackMouseAfterPopup();
     TakeChosenValue(name, oldValue, value, ValueSource::Click);
 }
@@ -87,16 +93,16 @@ void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldVa
 {
     if (source == ValueSource::Click && value == oldValue)
         return;
-    if (source == ValueSource::Menu && OnParamSelect)
-        OnParamSelect(this, name, value);
+    if (source == ValueSource::Menu)
+        RaiseParamSelect(name, value);
     const StoreWhen when = source == ValueSource::Click ? StoreWhen::Changed : StoreWhen::Found;
     const bool stored = StoreParamValue(name, value, when);
-    if (source == ValueSource::ListBox && OnParamSelect)
-        OnParamSelect(this, name, value);
+    if (source == ValueSource::ListBox)
+        RaiseParamSelect(name, value);
     if (source == ValueSource::Click && !stored)
         return;
-    if (value != oldValue && OnParamChanged)
-        OnParamChanged(this, name, oldValue, value);
+    if (value != oldValue)
+        RaiseParamChanged(name, oldValue, value);
 }
 
 void TLumetta::ListStage(const std::string& name, const TRect& paramRect)

@@ -60,8 +60,7 @@ void TLumetta::EnterParam(const std::string& name, const TRect& rect)
     if (hover_ && (name != hoverParam_ || rect != hoverRect_ || hoverIndex_ == -1))
         InvalidateParamRect(rect);
     if (name != hoverParam_) {
-        if (OnParamEnter)
-            OnParamEnter(this, name, GetParamValue(name));
+        RaiseParamEnter(name);
         if (paramHint_)
             QToolTip::hideText(); // the hint machinery starts over for the new parameter
         if (cursor_ == crDefault)
@@ -76,8 +75,7 @@ void TLumetta::EnterParam(const std::string& name, const TRect& rect)
 // The rectangle stays, so that the next parameter entered repaints it.
 void TLumetta::LeaveParam()
 {
-    if (OnParamExit)
-        OnParamExit(this, hoverParam_, GetParamValue(hoverParam_));
+    RaiseParamExit(hoverParam_);
     SetCursor(crDefault);
     if (hover_)
         InvalidateParamRect(hoverRect_);
@@ -104,8 +102,8 @@ void TLumetta::LeaveControl()
     if (hover_ && hoverIndex_ != -1)
         InvalidateParamRect(hoverRect_);
     hoverIndex_ = -1;
-    if (!hoverParam_.empty() && OnParamExit)
-        OnParamExit(this, hoverParam_, GetParamValue(hoverParam_));
+    if (!hoverParam_.empty())
+        RaiseParamExit(hoverParam_);
     hoverParam_.clear();
 }
 
