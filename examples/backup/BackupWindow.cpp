@@ -18,7 +18,8 @@ BackupWindow::BackupWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make
 BackupWindow::~BackupWindow() = default;
 
 // The values a parameter can take are asked for when the user presses it:
-// a click toggles, a pop-up menu offers a list.
+// a click toggles, a pop-up menu offers a list. These handlers fill in
+// values, which a signal cannot, so they are the control's std::function events.
 void BackupWindow::OfferValues()
 {
     lumetta::TLumetta* schedule = ui_->schedule;
@@ -33,14 +34,13 @@ void BackupWindow::OfferValues()
         if (name == "when")
             values.SetText("every hour\nevery day\nevery week");
     };
-    schedule->OnParamEnter = [this](QObject*, const std::string& name, const std::string& value) {
-        statusBar()->showMessage(QString::fromStdString(name + " = " + value));
-    };
-    schedule->OnParamExit = [this](QObject*, const std::string&, const std::string&) { statusBar()->clearMessage(); };
 }
 
 void BackupWindow::ConnectSignals()
 {
+    connect(ui_->schedule, &lumetta::TLumetta::paramEntered, this,
+            [this](const QString& name, const QString& value) { statusBar()->showMessage(name + " = " + value); });
+    connect(ui_->schedule, &lumetta::TLumetta::paramLeft, statusBar(), &QStatusBar::clearMessage);
     connect(ui_->schedule, &lumetta::TLumetta::paramChanged, this,
             [this](const QString& name, const QString& oldValue, const QString& newValue) {
                 ui_->log->appendPlainText(tr("%1: %2 → %3").arg(name, oldValue, newValue));
@@ -53,4 +53,5 @@ void BackupWindow::Reset()
     ui_->schedule->SetParamValue("what", "documents");
     ui_->schedule->SetParamValue("when", "every day");
     ui_->schedule->SetParamValue("compress", "Yes");
+    ui_->log->appendPlainText(tr("Reset"));
 }
