@@ -11,6 +11,7 @@ BackupWindow::BackupWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make
     ui_->setupUi(form);
     setCentralWidget(form);
     setWindowTitle(tr("Backup"));
+    resize(440, 300);
     OfferValues();
     ConnectSignals();
 }
