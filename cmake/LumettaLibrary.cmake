@@ -15,6 +15,9 @@ function(lumetta_library target export_name)
     SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
     # The Designer plugin is a shared module that takes in the static libraries.
     POSITION_INDEPENDENT_CODE ON
+    # Installed shared, each finds the layers below it beside itself, wherever
+    # the prefix is.
+    INSTALL_RPATH "$ORIGIN"
   )
   target_compile_features(${target} PUBLIC cxx_std_17)
   # Headers are included with their layer, from the source root: "markup/Canvas.h".
