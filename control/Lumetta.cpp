@@ -1,7 +1,6 @@
 #include "control/Lumetta.h"
 
 #include "markup/Params.h"
-#include "markup/TextCodec.h"
 #include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
 
@@ -18,9 +17,7 @@ namespace lumetta {
 
 namespace {
 
-constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
-constexpr int kAutoSizeWidthRoom = 65535; // lines break only where the markup breaks them
-constexpr int kAutoSizeHeightRoom = 250;  // a tall markup is reached over several paints
+constexpr int kAutoSizeHeightRoom = 250; // a tall markup is reached over several paints
 
 struct BevelColors {
     TColor TopLeft;
@@ -103,6 +100,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
         update();
+        ContentSizeChanged();
         emit htmlTextChanged();
     };
     paramColor_ = clGreen;
@@ -116,7 +114,6 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     hoverFontColor_ = clNone;
     valueMenu_ = std::make_unique<QMenu>(this);
     connect(valueMenu_.get(), &QMenu::aboutToHide, this, &TLumetta::TrackMouseAfterPopup);
-    ValueListBox();
 }
 
 // The owned objects go in the order they were made. The list box is gone
@@ -128,11 +125,13 @@ TLumetta::~TLumetta()
     delete valueListBox_.data();
 }
 
-// The list box gets a parent only while it is shown.
+// Made when first needed, as a pop-up of the control's window (none while
+// the control is a window itself); each opening attaches it to the window
+// the control is in then.
 TPopupListBox* TLumetta::ValueListBox() const
 {
     if (!valueListBox_) {
-        valueListBox_ = new TPopupListBox;
+        valueListBox_ = new TPopupListBox(window() == this ? nullptr : window());
         valueListBox_->unsetCursor();
         valueListBox_->setGeometry(0, 0, 100, 100);
         valueListBox_->setVisible(false);
@@ -145,24 +144,45 @@ TPopupListBox* TLumetta::ValueListBox() const
 void TLumetta::SetAutoSizing(bool value)
 {
     autoSizing_ = value;
-    if (value) {
+    if (value && !InLayout()) {
         if (align_ == alLeft || align_ == alRight)
             resize(kAutoSizeMargin, height());
         if (align_ == alTop || align_ == alBottom)
             resize(width(), kAutoSizeMargin);
     }
     update();
+    ContentSizeChanged();
 }
 
-void TLumetta::SetBevelInner(TPanelBevel value) { StoreAndRepaint(bevelInner_, value); }
+void TLumetta::SetBevelInner(TPanelBevel value)
+{
+    StoreAndRepaint(bevelInner_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetBevelOuter(TPanelBevel value) { StoreAndRepaint(bevelOuter_, value); }
+void TLumetta::SetBevelOuter(TPanelBevel value)
+{
+    StoreAndRepaint(bevelOuter_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetBevelWidth(int value) { StoreAndRepaint(bevelWidth_, value); }
+void TLumetta::SetBevelWidth(int value)
+{
+    StoreAndRepaint(bevelWidth_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetBorderWidth(int value) { StoreAndRepaint(borderWidth_, value); }
+void TLumetta::SetBorderWidth(int value)
+{
+    StoreAndRepaint(borderWidth_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetBorderStyle(TBorderStyle value) { StoreAndRepaint(borderStyle_, value); }
+void TLumetta::SetBorderStyle(TBorderStyle value)
+{
+    StoreAndRepaint(borderStyle_, value);
+    ContentSizeChanged();
+}
 
 // Without hover tracking every parameter is hover-styled, so the colours
 // are dropped rather than painted on every parameter.
@@ -192,10 +212,8 @@ void TLumetta::SetHTMLText(const TStringList* list)
 QStringList TLumetta::HTMLTextLines() const
 {
     QStringList lines;
-    for (const std::string& line : htmlText_->Lines()) {
-        const std::u32string text = DecodeText(line);
-        lines << QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-    }
+    for (const std::string& line : htmlText_->Lines())
+        lines << ToQString(line);
     return lines;
 }
 
@@ -219,6 +237,7 @@ void TLumetta::SetImages(TImageList* images)
             update();
         });
     update();
+    ContentSizeChanged();
 }
 
 // The one setter that compares first: hover code assigns it freely.
@@ -241,9 +260,18 @@ void TLumetta::SetShadowColor(TColor value) { StoreAndRepaint(shadowColor_, valu
 
 void TLumetta::SetShadowOffset(int value) { StoreAndRepaint(shadowOffset_, value); }
 
-void TLumetta::SetAlign(TAlign value) { StoreAndRepaint(align_, value); }
+void TLumetta::SetAlign(TAlign value)
+{
+    StoreAndRepaint(align_, value);
+    ContentSizeChanged();
+}
 
-void TLumetta::SetFont(const lumetta::Font& value) { StoreAndRepaint(font_, value); }
+void TLumetta::SetFont(const lumetta::Font& value)
+{
+    StoreAndRepaint(font_, value);
+    ContentSizeChanged();
+    emit fontChanged();
+}
 
 void TLumetta::SetShowHint(bool value) { showHint_ = value; }
 
@@ -251,7 +279,13 @@ void TLumetta::SetColor(TColor value) { StoreAndRepaint(color_, value); }
 
 void TLumetta::SetTransparent(bool value) { StoreAndRepaint(transparent_, value); }
 
-void TLumetta::SetHint(std::string value) { hint_ = std::move(value); }
+// Qt shows the hint as the widget's tool tip too, to accessibility for one.
+void TLumetta::SetHint(std::string value)
+{
+    hint_ = std::move(value);
+    setToolTip(HintText());
+    emit hintChanged();
+}
 
 QString TLumetta::HintText() const { return QString::fromStdString(hint_); }
 
@@ -260,17 +294,21 @@ void TLumetta::SetHintText(const QString& text) { SetHint(text.toStdString()); }
 // crDefault gives the widget back the cursor of whatever lies beneath it.
 void TLumetta::SetCursor(TCursor value)
 {
+    const bool changed = value != cursor_;
     cursor_ = value;
     if (value == crDefault)
         unsetCursor();
     else
         setCursor(CursorShape(value));
+    if (changed)
+        emit cursorChanged();
 }
 
 void TLumetta::SetPictures(const ImageSource* pictures)
 {
     pictures_ = pictures;
     update();
+    ContentSizeChanged();
 }
 
 std::string TLumetta::GetDisplayText() const { return JoinLines(htmlText_->Lines()); }
@@ -368,9 +406,13 @@ MarkupArgs TLumetta::CommonArgs() const
 }
 
 // Which sides automatic sizing may move, by alignment: a control docked to
-// a side keeps the length of that side.
-bool TLumetta::SizesWidth() const { return align_ == alNone || align_ == alLeft || align_ == alRight; }
-bool TLumetta::SizesHeight() const { return align_ == alNone || align_ == alTop || align_ == alBottom; }
+// a side keeps the length of that side. In a layout it moves none: the
+// layout sizes it by its size hints.
+bool TLumetta::SizesWidth() const { return !InLayout() && (align_ == alNone || align_ == alLeft || align_ == alRight); }
+bool TLumetta::SizesHeight() const
+{
+    return !InLayout() && (align_ == alNone || align_ == alTop || align_ == alBottom);
+}
 
 // The base label's part: the fill (unless transparent), a clear brush and
 // the control's font.

@@ -7,7 +7,11 @@
 #include "platform/ControlTypes.h"
 #include "platform/ImageList.h"
 #include "platform/StringList.h"
+#include "platform/SystemColors.h"
 
+#include <QColor>
+#include <QCursor>
+#include <QFont>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPointer>
@@ -41,124 +45,275 @@ struct ParamHit {
     bool OnText = false; // the point is on the anchor's text or picture, which grows Rect by a pixel
 };
 
-// A label that draws markup inside an optional frame of bevels and borders
-// and treats every anchor of the markup as a parameter, read and written by
-// name. It paints on its parent (no native window of its own); every setter
-// only schedules a repaint.
+/// A label that draws markup inside an optional frame of bevels and borders
+/// and treats every anchor of the markup as a parameter, read and written by
+/// name. It paints on its parent (no native window of its own); every setter
+/// only schedules a repaint. Its Qt face (signals, QColor, QString and QFont
+/// accessors, size hints) stands beside its own names.
 class TLumetta : public QWidget {
     Q_OBJECT
+    // Each colour is a property twice: by its integer name, for forms that
+    // set it as a TColor, and in lower case as the QColor that Designer edits.
+
+    /// The control's size follows its markup (or, in a layout, its size hints do).
     Q_PROPERTY(bool AutoSizing READ AutoSizing WRITE SetAutoSizing)
+    /// The bevel inside the border.
     Q_PROPERTY(lumetta::TPanelBevel BevelInner READ BevelInner WRITE SetBevelInner)
+    /// The bevel outside the border.
     Q_PROPERTY(lumetta::TPanelBevel BevelOuter READ BevelOuter WRITE SetBevelOuter)
+    /// Each bevel's width in pixels.
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
+    /// The border's width in pixels, between the bevels.
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
+    /// bsSingle draws a black line inside the inner bevel.
     Q_PROPERTY(lumetta::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    /// Only the parameter under the mouse gets the hover colours.
     Q_PROPERTY(bool Hover READ Hover WRITE SetHover)
-    Q_PROPERTY(int HoverColor READ HoverColor WRITE SetHoverColor)
-    Q_PROPERTY(int HoverFontColor READ HoverFontColor WRITE SetHoverFontColor)
+    /// The hovered parameter's background, as a TColor.
+    Q_PROPERTY(int HoverColor READ HoverColor WRITE SetHoverColor DESIGNABLE false)
+    /// The hovered parameter's background; invalid for none.
+    Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor)
+    /// The hovered parameter's text colour, as a TColor.
+    Q_PROPERTY(int HoverFontColor READ HoverFontColor WRITE SetHoverFontColor DESIGNABLE false)
+    /// The hovered parameter's text colour; invalid for the parameter colour.
+    Q_PROPERTY(QColor hoverFontColor READ hoverFontColor WRITE setHoverFontColor)
+    /// The markup, a line each.
     Q_PROPERTY(QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged)
+    /// The pictures that the markup's IMG tags number; not owned.
     Q_PROPERTY(lumetta::TImageList* Images READ Images WRITE SetImages)
-    Q_PROPERTY(int ParamColor READ ParamColor WRITE SetParamColor)
+    /// The parameters' text colour, as a TColor.
+    Q_PROPERTY(int ParamColor READ ParamColor WRITE SetParamColor DESIGNABLE false)
+    /// The parameters' text colour.
+    Q_PROPERTY(QColor paramColor READ paramColor WRITE setParamColor)
+    /// Over a parameter the hint is the parameter's (see OnParamHint).
     Q_PROPERTY(bool ParamHint READ ParamHint WRITE SetParamHint)
-    Q_PROPERTY(int ShadowColor READ ShadowColor WRITE SetShadowColor)
+    /// The colour of shadowed text, as a TColor.
+    Q_PROPERTY(int ShadowColor READ ShadowColor WRITE SetShadowColor DESIGNABLE false)
+    /// The colour of shadowed text.
+    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor)
+    /// How far a shadow lies right of and below its text, in pixels.
     Q_PROPERTY(int ShadowOffset READ ShadowOffset WRITE SetShadowOffset)
+    /// The side the control is docked to, which automatic sizing keeps.
     Q_PROPERTY(lumetta::TAlign Align READ Align WRITE SetAlign)
-    Q_PROPERTY(lumetta::Font Font READ Font WRITE SetFont)
+    /// The font the markup starts in, colour included.
+    Q_PROPERTY(lumetta::Font Font READ Font WRITE SetFont NOTIFY fontChanged)
+    /// Hints are shown at all.
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
-    Q_PROPERTY(int Color READ Color WRITE SetColor)
+    /// The background and the border's colour, as a TColor.
+    Q_PROPERTY(int Color READ Color WRITE SetColor DESIGNABLE false)
+    /// The background and the border's colour.
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+    /// No background is filled.
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
-    Q_PROPERTY(QString Hint READ HintText WRITE SetHintText)
-    Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor)
+    /// The control's own hint, also its tool tip.
+    Q_PROPERTY(QString Hint READ HintText WRITE SetHintText NOTIFY hintChanged)
+    /// The control's cursor; the hand shows over parameters while it is crDefault.
+    Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor NOTIFY cursorChanged)
 
 public:
+    /// An empty control, 65 x 17 pixels, without a frame.
     explicit TLumetta(QWidget* parent = nullptr);
     ~TLumetta() override;
 
     // The owner's events, each raised only when set.
+
+    /// A left button released over the control it was pressed on.
     TNotifyEvent OnClick;
+    /// A left double click.
     TNotifyEvent OnDblClick;
+    /// Any button pressed, in client coordinates.
     TMouseEvent OnMouseDown;
+    /// The mouse moved over the control, in client coordinates.
     TMouseMoveEvent OnMouseMove;
+    /// Any button released, in client coordinates.
     TMouseEvent OnMouseUp;
+    /// A press on a parameter, first stage: the handler may change the value.
     TLumettaClickEvent OnParamClick;
+    /// A press on a parameter, second stage: the handler fills a menu of values.
     TLumettaPopupEvent OnParamPopup;
+    /// A press on a parameter, third stage: the handler fills a list box of values.
     TLumettaPopupEvent OnParamList;
+    /// A value was chosen from the menu or the list box.
     TLumettaSelectEvent OnParamSelect;
+    /// A parameter's value changed by a click, menu or list box.
     TLumettaChangedEvent OnParamChanged;
+    /// A hint is about to show over a parameter: the handler may change or suppress it.
     TLumettaHintEvent OnParamHint;
+    /// The mouse came onto a parameter.
     TLumettaSelectEvent OnParamEnter;
+    /// The mouse went off a parameter.
     TLumettaSelectEvent OnParamExit;
 
+    /// See the AutoSizing property.
     bool AutoSizing() const { return autoSizing_; }
+    /// Sets AutoSizing; a side docked by Align keeps its length.
     void SetAutoSizing(bool value);
+    /// See the BevelInner property.
     TPanelBevel BevelInner() const { return bevelInner_; }
+    /// Sets BevelInner.
     void SetBevelInner(TPanelBevel value);
+    /// See the BevelOuter property.
     TPanelBevel BevelOuter() const { return bevelOuter_; }
+    /// Sets BevelOuter.
     void SetBevelOuter(TPanelBevel value);
+    /// See the BevelWidth property.
     int BevelWidth() const { return bevelWidth_; }
+    /// Sets BevelWidth.
     void SetBevelWidth(int value);
+    /// See the BorderWidth property.
     int BorderWidth() const { return borderWidth_; }
+    /// Sets BorderWidth.
     void SetBorderWidth(int value);
+    /// See the BorderStyle property.
     TBorderStyle BorderStyle() const { return borderStyle_; }
+    /// Sets BorderStyle.
     void SetBorderStyle(TBorderStyle value);
+    /// See the Hover property.
     bool Hover() const { return hover_; }
+    /// Sets Hover; switching it off drops the hover colours.
     void SetHover(bool value);
+    /// See the HoverColor property.
     TColor HoverColor() const { return hoverColor_; }
+    /// Sets HoverColor.
     void SetHoverColor(TColor value);
+    /// See the HoverFontColor property.
     TColor HoverFontColor() const { return hoverFontColor_; }
+    /// Sets HoverFontColor.
     void SetHoverFontColor(TColor value);
+    /// The markup's lines, as bytes; a change repaints the control.
     TStringList& HTMLText() { return *htmlText_; }
+    /// The markup's lines, as bytes.
     const TStringList& HTMLText() const { return *htmlText_; }
-    // Copies the lines of list, which may be null; the control keeps its own list.
+    /// Copies the lines of list, which may be null; the control keeps its own list.
     void SetHTMLText(const TStringList* list);
+    /// See the Images property.
     TImageList* Images() const { return images_; }
+    /// Sets Images; the control forgets the list when it is destroyed.
     void SetImages(TImageList* images);
+    /// See the ParamColor property.
     TColor ParamColor() const { return paramColor_; }
+    /// Sets ParamColor.
     void SetParamColor(TColor value);
+    /// See the ParamHint property.
     bool ParamHint() const { return paramHint_; }
+    /// Sets ParamHint; switching it on switches ShowHint on too.
     void SetParamHint(bool value);
+    /// See the ShadowColor property.
     TColor ShadowColor() const { return shadowColor_; }
+    /// Sets ShadowColor.
     void SetShadowColor(TColor value);
+    /// See the ShadowOffset property.
     int ShadowOffset() const { return shadowOffset_; }
+    /// Sets ShadowOffset.
     void SetShadowOffset(int value);
 
+    /// See the Align property.
     TAlign Align() const { return align_; }
+    /// Sets Align.
     void SetAlign(TAlign value);
+    /// See the Font property.
     const lumetta::Font& Font() const { return font_; }
+    /// Sets Font.
     void SetFont(const lumetta::Font& value);
+    /// See the ShowHint property.
     bool ShowHint() const { return showHint_; }
+    /// Sets ShowHint.
     void SetShowHint(bool value);
+    /// See the Color property.
     TColor Color() const { return color_; }
+    /// Sets Color.
     void SetColor(TColor value);
+    /// See the Transparent property.
     bool Transparent() const { return transparent_; }
+    /// Sets Transparent.
     void SetTransparent(bool value);
+    /// The control's own hint, as bytes.
     const std::string& Hint() const { return hint_; }
+    /// Sets Hint and the tool tip.
     void SetHint(std::string value);
+    /// See the Cursor property.
     TCursor Cursor() const { return cursor_; }
+    /// Sets Cursor; crDefault gives back the cursor of whatever lies beneath.
     void SetCursor(TCursor value);
 
-    // Files and resources that the markup's pictures come from; not owned.
-    // Without a source, pictures read as missing.
+    /// Files and resources that the markup's pictures come from; not owned.
+    /// Without a source, pictures read as missing.
     const ImageSource* Pictures() const { return pictures_; }
+    /// Sets Pictures.
     void SetPictures(const ImageSource* pictures);
 
+    /// The 1-based number of the anchor under the mouse; -1 when none.
     int HoverIndex() const { return hoverIndex_; }
+    /// The menu of values that the second stage of a press opens.
     QMenu* ValueMenu() const { return valueMenu_.get(); }
-    // Made again when a window it was attached to has taken it along.
+    /// The list box of values that the third stage of a press opens; made
+    /// when first needed, and again when a window it was attached to has
+    /// taken it along.
     TPopupListBox* ValueListBox() const;
 
-    // Values read as drawn: the entities that a write puts in are decoded.
+    /// A parameter's value as drawn (the entities a write puts in are
+    /// decoded); empty when there is no such parameter.
     std::string GetParamValue(const std::string& name) const;
+    /// Rewrites the first parameter called name; nothing when there is none.
     void SetParamValue(const std::string& name, const std::string& value);
 
-    // The hit test without its side effects, at a point in client coordinates.
+    /// The hit test without its side effects, at a point in client coordinates.
     ParamHit ParamAt(int x, int y) const;
-    // The rectangle that the hit test reports over the first anchor of that
-    // name; none when no point of the control hits such an anchor.
+    /// The rectangle that the hit test reports over the first anchor of that
+    /// name; none when no point of the control hits such an anchor.
     std::optional<TRect> ParamRect(const std::string& name) const;
 
-    // Chooses the value of a menu item for the parameter whose menu is open.
+    /// Chooses the value of a menu item for the parameter whose menu is open.
     void PopupItemClick(QAction* Sender);
+
+    // The Qt-typed face of the properties above (LumettaQt.cpp).
+
+    /// The colours as Qt sees them: clNone reads as an invalid QColor and a
+    /// system colour as the palette's colour for its role; a QColor written
+    /// is stored as a plain colour, an invalid one as clNone.
+    QColor paramColor() const { return ToQColor(paramColor_); }
+    /// Sets ParamColor from a QColor.
+    void setParamColor(const QColor& value) { SetParamColor(PlainColor(value)); }
+    /// HoverColor as a QColor.
+    QColor hoverColor() const { return ToQColor(hoverColor_); }
+    /// Sets HoverColor from a QColor.
+    void setHoverColor(const QColor& value) { SetHoverColor(PlainColor(value)); }
+    /// HoverFontColor as a QColor.
+    QColor hoverFontColor() const { return ToQColor(hoverFontColor_); }
+    /// Sets HoverFontColor from a QColor.
+    void setHoverFontColor(const QColor& value) { SetHoverFontColor(PlainColor(value)); }
+    /// ShadowColor as a QColor.
+    QColor shadowColor() const { return ToQColor(shadowColor_); }
+    /// Sets ShadowColor from a QColor.
+    void setShadowColor(const QColor& value) { SetShadowColor(PlainColor(value)); }
+    /// Color as a QColor.
+    QColor color() const { return ToQColor(color_); }
+    /// Sets Color from a QColor.
+    void setColor(const QColor& value) { SetColor(PlainColor(value)); }
+
+    /// Font as a QFont, the one the canvas draws with.
+    QFont qFont() const;
+    /// Sets Font from a QFont; Font's colour, charset and rotation stay.
+    void setQFont(const QFont& value);
+
+    /// The whole markup with its lines broken only where the markup breaks
+    /// them, plus the frame on each side and the automatic sizing margin.
+    QSize sizeHint() const override;
+    /// The frame and margin wide (the lines wrap at any width), as tall as sizeHint.
+    QSize minimumSizeHint() const override;
+    /// True: the markup's lines wrap at the width, so the height follows it.
+    bool hasHeightForWidth() const override;
+    /// The height that shows the whole markup w pixels wide, frame and margin included.
+    int heightForWidth(int w) const override;
+
+    /// A parameter's value as drawn; empty when there is no such parameter.
+    QString GetParamValue(const QString& name) const;
+    /// Rewrites the first parameter called name, stored as UTF-8.
+    void SetParamValue(const QString& name, const QString& value);
+    /// GetParamValue for a literal name, read as bytes.
+    std::string GetParamValue(const char* name) const { return GetParamValue(std::string(name)); }
+    /// SetParamValue for literals, written as bytes.
+    void SetParamValue(const char* name, const char* value) { SetParamValue(std::string(name), std::string(value)); }
 
     // The Qt face of the owner's events: each signal is emitted right after
     // its On... event (or where the event would be raised when it is not set),
@@ -179,6 +334,12 @@ signals:
     void paramLeft(const QString& name, const QString& value);
     /// The lines of HTMLText changed, by the owner or by an edit of a parameter.
     void htmlTextChanged();
+    /// Font changed, set by the owner or taken from the widget's font.
+    void fontChanged();
+    /// Hint changed, set by the owner or through setToolTip.
+    void hintChanged();
+    /// Cursor changed, by the owner or to and from the hand over a parameter.
+    void cursorChanged();
 
 protected:
     virtual std::string GetDisplayText() const;
@@ -205,6 +366,8 @@ protected:
     bool HintShow(THintInfo& info);
 
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -262,6 +425,28 @@ private:
     void RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue);
     void RaiseParamEnter(const std::string& name);
     void RaiseParamExit(const std::string& name);
+    QColor ToQColor(TColor colour) const;
+    void TakeWidgetFont();
+    void TakeToolTip();
+    // The hand over a parameter replaces a cursor the owner set with
+    // QWidget::setCursor only while it is shown.
+    void ShowHandCursor();
+    void RestoreOwnerCursor();
+
+    // Size hints and automatic sizing (LumettaSizing.cpp).
+    static constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
+    static constexpr int kAutoSizeWidthRoom = 65535; // lines break only where the markup breaks them
+    // The markup's widest line and total height, laid out width pixels wide
+    // (negative: as wide as kAutoSizeWidthRoom); invalid when a picture
+    // cannot be read. The one measure that size hints and automatic sizing read.
+    QSize MeasuredSize(int width) const;
+    int FrameInset() const;
+    QSize FrameAndMargin() const;
+    bool InLayout() const;
+    // The markup, its font or the frame changed: layouts ask for the hints
+    // again, and automatic sizing settles once the current event is handled.
+    void ContentSizeChanged();
+    void SettleAutoSize();
     void RefreshHoverRect();
 
     std::string hoverParam_;
@@ -297,6 +482,8 @@ private:
     TCursor cursor_ = crDefault;
     const ImageSource* pictures_ = nullptr;
     std::set<std::string> reportedErrors_;
+    std::optional<QCursor> ownerCursor_;
+    bool settlePending_ = false;
 };
 
 } // namespace lumetta

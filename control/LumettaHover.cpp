@@ -64,7 +64,7 @@ void TLumetta::EnterParam(const std::string& name, const TRect& rect)
         if (paramHint_)
             QToolTip::hideText(); // the hint machinery starts over for the new parameter
         if (cursor_ == crDefault)
-            SetCursor(crHandPoint);
+            ShowHandCursor();
         if (hover_)
             InvalidateParamRect(hoverRect_);
     }
@@ -76,7 +76,7 @@ void TLumetta::EnterParam(const std::string& name, const TRect& rect)
 void TLumetta::LeaveParam()
 {
     RaiseParamExit(hoverParam_);
-    SetCursor(crDefault);
+    RestoreOwnerCursor();
     if (hover_)
         InvalidateParamRect(hoverRect_);
     hoverParam_.clear();
@@ -162,6 +162,8 @@ bool TLumetta::event(QEvent* event)
             AnswerHintRequest(*static_cast<QHelpEvent*>(event));
         else
             handled = QWidget::event(event);
+        if (event->type() == QEvent::ToolTipChange)
+            TakeToolTip(); // QWidget hands it to no handler of its own
     });
     return handled;
 }

@@ -4,6 +4,7 @@
 #include "control/Lumetta.h"
 
 #include "markup/TextCodec.h"
+#include "platform/QtCanvas.h"
 
 namespace lumetta {
 
@@ -43,6 +44,59 @@ void TLumetta::RaiseParamExit(const std::string& name)
     if (OnParamExit)
         OnParamExit(this, name, value);
     emit paramLeft(ToQString(name), ToQString(value));
+}
+
+QColor TLumetta::ToQColor(TColor colour) const
+{
+    return colour == clNone ? QColor() : SystemColors(palette()).Resolve(colour);
+}
+
+QFont TLumetta::qFont() const { return QtCanvas::ToQFont(font_); }
+
+void TLumetta::setQFont(const QFont& value) { SetFont(QtCanvas::FromQFont(value, font_)); }
+
+QString TLumetta::GetParamValue(const QString& name) const { return ToQString(GetParamValue(name.toStdString())); }
+
+void TLumetta::SetParamValue(const QString& name, const QString& value)
+{
+    SetParamValue(name.toStdString(), value.toStdString());
+}
+
+void TLumetta::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        TakeWidgetFont();
+}
+
+// The widget's font changes when the owner sets one, or when the one it
+// inherits (from its parent or the application) changes; Font then follows,
+// keeping its own colour. Until then Font keeps its own default.
+void TLumetta::TakeWidgetFont() { setQFont(font()); }
+
+// Hint writes the tool tip itself: only a tool tip set from outside is taken,
+// so a hint that is not UTF-8 keeps its bytes.
+void TLumetta::TakeToolTip()
+{
+    if (toolTip() == HintText())
+        return;
+    hint_ = toolTip().toStdString();
+    emit hintChanged();
+}
+
+void TLumetta::ShowHandCursor()
+{
+    if (testAttribute(Qt::WA_SetCursor))
+        ownerCursor_ = cursor();
+    SetCursor(crHandPoint);
+}
+
+void TLumetta::RestoreOwnerCursor()
+{
+    SetCursor(crDefault);
+    if (ownerCursor_)
+        setCursor(*ownerCursor_);
+    ownerCursor_.reset();
 }
 
 } // namespace lumetta

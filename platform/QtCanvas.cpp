@@ -91,6 +91,26 @@ QFont QtCanvas::ToQFont(const Font& font)
     return qfont;
 }
 
+Font QtCanvas::FromQFont(const QFont& qfont, Font base)
+{
+    Font font = std::move(base);
+    font.Face = qfont.family().toStdString();
+    if (qfont.pointSize() > 0)
+        font.SetSize(qfont.pointSize());
+    else
+        font.PixelHeight = qfont.pixelSize();
+    font.Style = 0;
+    if (qfont.bold())
+        font.Add(fsBold);
+    if (qfont.italic())
+        font.Add(fsItalic);
+    if (qfont.underline())
+        font.Add(fsUnderline);
+    if (qfont.strikeOut())
+        font.Add(fsStrikeOut);
+    return font;
+}
+
 // A font as Qt measures it, with the widths of the runs measured in it.
 struct MeasuredFont {
     explicit MeasuredFont(const Font& font) : qfont(QtCanvas::ToQFont(font)), undecorated(qfont), metrics(qfont)

@@ -63,6 +63,9 @@ public:
 
     // The Qt font that the canvas font stands for.
     static QFont ToQFont(const Font& font);
+    // The canvas font that a Qt font stands for, with base's colour, charset
+    // and rotation: a size in points stays in points, one in pixels in pixels.
+    static Font FromQFont(const QFont& qfont, Font base);
 
 private:
     // Layout measures on every paint and mouse move, mostly in one or two

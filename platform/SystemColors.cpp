@@ -55,6 +55,13 @@ QColor SystemColors::Resolve(TColor colour) const
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+TColor PlainColor(const QColor& colour)
+{
+    if (!colour.isValid())
+        return clNone;
+    return static_cast<TColor>((colour.blue() << 16) | (colour.green() << 8) | colour.red());
+}
+
 // An index the desktop does not know reads as black, as the desktop's own
 // lookup gives it.
 QColor SystemColors::PaletteColor(int index) const

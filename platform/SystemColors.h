@@ -26,4 +26,8 @@ private:
     QPalette palette_;
 };
 
+// The plain colour $00BBGGRR of a QColor, its alpha dropped; an invalid
+// QColor is clNone.
+TColor PlainColor(const QColor& colour);
+
 } // namespace lumetta

@@ -2,8 +2,13 @@
 // properties, the widget's font, tool tip and cursor, and size hints.
 #include "tests/DemoControl.h"
 
+#include "platform/QtCanvas.h"
+
+#include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace lumetta;
 
@@ -98,6 +103,39 @@ TLumettaPopupEvent OfferSoftware()
     };
 }
 
+// The markup's measure as the engine gives it, laid out width pixels wide.
+MarkupResult Measure(const TLumetta& control, int width)
+{
+    QtCanvas canvas(nullptr);
+    canvas.font = control.Font();
+    MarkupArgs args;
+    args.Mode = MarkupMode::Measure;
+    MarkupResult result;
+    DrawMarkup(canvas, control.HTMLText().Text(), {0, 0, width, 0}, args, result);
+    return result;
+}
+
+// A window laid out by a QVBoxLayout, 260 pixels wide, holding the demo's control.
+struct LayoutHost {
+    QWidget window;
+    QVBoxLayout* layout = new QVBoxLayout(&window);
+    TLumetta* control = new TLumetta;
+
+    LayoutHost()
+    {
+        todo::SetUp(*control);
+        layout->addWidget(control);
+        window.resize(260, 400);
+    }
+    void Show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("window not exposed");
+        QCoreApplication::processEvents();
+    }
+};
+
 } // namespace
 
 template <> char* QTest::toString(const Log& log)
@@ -109,6 +147,7 @@ template <> char* QTest::toString(const Log& log)
 }
 
 Q_DECLARE_METATYPE(std::function<void(SignalHost&)>)
+Q_DECLARE_METATYPE(std::function<void(TLumetta&)>)
 
 class QtFaceTest : public QObject {
     Q_OBJECT
@@ -117,6 +156,22 @@ private slots:
     void SignalsFollowTheirEvents_data();
     void SignalsFollowTheirEvents();
     void ClickSignalAloneCanEdit();
+    void ColoursAsQColors_data();
+    void ColoursAsQColors();
+    void QColorsAreStoredPlain();
+    void ParamValuesAsQStrings();
+    void FontAsQFont();
+    void WidgetFontReachesFont();
+    void ToolTipIsTheHint();
+    void OwnersWidgetCursorComesBack();
+    void ListBoxIsMadeWhenNeeded();
+    void SizeHintsAddFrameAndMargin_data();
+    void SizeHintsAddFrameAndMargin();
+    void LayoutShowsTheWholeMarkup();
+    void LayoutFollowsChanges_data();
+    void LayoutFollowsChanges();
+    void AutoSizingInALayoutStaysInItsWindow();
+    void AutoSizingFollowsTheMarkupWithoutPainting();
 };
 
 void QtFaceTest::SignalsFollowTheirEvents_data()
@@ -194,6 +249,235 @@ void QtFaceTest::ClickSignalAloneCanEdit()
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(clicks.at(0), (QVariantList{QStringLiteral("install"), QStringLiteral("Yes")}));
     QCOMPARE(host.control->GetParamValue("install"), std::string("No"));
+}
+
+void QtFaceTest::ColoursAsQColors_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QColor>("expected");
+    const QPalette palette = TLumetta().palette();
+    QTest::newRow("plain") << QByteArray("paramColor") << QColor(0, 128, 0);
+    QTest::newRow("shadow") << QByteArray("shadowColor") << QColor(128, 128, 128);
+    QTest::newRow("clNone") << QByteArray("hoverColor") << QColor();
+    QTest::newRow("clNone font") << QByteArray("hoverFontColor") << QColor();
+    QTest::newRow("clWindow") << QByteArray("color") << palette.color(QPalette::Active, QPalette::Base);
+}
+
+// The defaults as Qt reads them.
+void QtFaceTest::ColoursAsQColors()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QColor, expected);
+    TLumetta control;
+    QCOMPARE(control.property(property.constData()).value<QColor>(), expected);
+}
+
+void QtFaceTest::QColorsAreStoredPlain()
+{
+    TLumetta control;
+    QVERIFY(control.setProperty("paramColor", QColor(1, 2, 3)));
+    QCOMPARE(control.ParamColor(), TColor(0x030201));
+    control.setColor(control.color()); // a system colour becomes the colour it stands for
+    QCOMPARE(control.Color(), PlainColor(control.palette().color(QPalette::Base)));
+    control.setShadowColor(QColor());
+    QCOMPARE(control.ShadowColor(), clNone);
+    QCOMPARE(control.property("ParamColor").toInt(), 0x030201);
+}
+
+void QtFaceTest::ParamValuesAsQStrings()
+{
+    TLumetta control;
+    control.HTMLText().SetLines({"<A href=\"sw\">caf\xe9</A> <A href=\"n\">v</A>"});
+    QCOMPARE(control.GetParamValue(QStringLiteral("sw")), QStringLiteral("caf\u00e9")); // as drawn
+    control.SetParamValue(QStringLiteral("n"), QStringLiteral("\u20ac 5"));
+    QCOMPARE(control.GetParamValue("n"), std::string("\xe2\x82\xac 5"));
+    QCOMPARE(control.GetParamValue(QStringLiteral("missing")), QString());
+}
+
+void QtFaceTest::FontAsQFont()
+{
+    TLumetta control;
+    control.SetFont(todo::Font());
+    QCOMPARE(control.qFont(), QtCanvas::ToQFont(todo::Font()));
+    QFont serif(QStringLiteral("Serif"), 14);
+    serif.setBold(true);
+    serif.setItalic(true);
+    QSignalSpy changes(&control, &TLumetta::fontChanged);
+    control.setQFont(serif);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(control.Font().Face, std::string("Serif"));
+    QCOMPARE(control.Font().Size, 14);
+    QCOMPARE(control.Font().PixelHeight, 0);
+    QCOMPARE(control.Font().Style, std::uint8_t(fsBold | fsItalic));
+    QCOMPARE(control.Font().Color, clWindowText); // the colour is Font's own
+    QFont pixels(QStringLiteral("Sans"));
+    pixels.setPixelSize(20);
+    control.setQFont(pixels);
+    QCOMPARE(control.Font().PixelHeight, 20);
+}
+
+// Set on the control, inherited from its parent or from the application,
+// the widget's font becomes Font; a new control keeps Font's own default.
+void QtFaceTest::WidgetFontReachesFont()
+{
+    QWidget parent;
+    TLumetta* control = new TLumetta(&parent);
+    QCOMPARE(control->Font(), [] {
+        lumetta::Font font;
+        font.Color = clWindowText;
+        return font;
+    }());
+    control->SetFont(todo::Font());
+    parent.setFont(QFont(QStringLiteral("Serif"), 11));
+    QCOMPARE(control->Font().Face, std::string("Serif"));
+    QCOMPARE(control->Font().Size, 11);
+    QCOMPARE(control->Font().Color, clWindowText);
+    control->setFont(QFont(QStringLiteral("Monospace"), 7));
+    QCOMPARE(control->Font().Face, std::string("Monospace"));
+    QCOMPARE(control->Font().Size, 7);
+
+    const QFont before = QApplication::font();
+    TLumetta loose;
+    loose.show();
+    QFont applicationFont(QStringLiteral("Serif"), 13);
+    QApplication::setFont(applicationFont);
+    QTRY_COMPARE(loose.font().family(), QStringLiteral("Serif")); // Qt hands it on later
+    QCOMPARE(loose.Font().Face, std::string("Serif"));
+    QCOMPARE(loose.Font().Size, 13);
+    QApplication::setFont(before);
+}
+
+void QtFaceTest::ToolTipIsTheHint()
+{
+    TLumetta control;
+    QSignalSpy changes(&control, &TLumetta::hintChanged);
+    control.setToolTip(QStringLiteral("caf\u00e9"));
+    QCOMPARE(control.Hint(), std::string("caf\xc3\xa9"));
+    control.SetHint("plain \xe9"); // not UTF-8: the bytes stay
+    QCOMPARE(control.Hint(), std::string("plain \xe9"));
+    QCOMPARE(control.toolTip(), QString::fromStdString("plain \xe9"));
+    QCOMPARE(changes.count(), 2);
+}
+
+void QtFaceTest::OwnersWidgetCursorComesBack()
+{
+    SignalHost host;
+    host.control->setCursor(Qt::IBeamCursor);
+    host.MoveTo(host.PointOf("time"));
+    QCOMPARE(host.control->cursor().shape(), Qt::PointingHandCursor);
+    host.MoveTo(kNoParameter);
+    QCOMPARE(host.control->cursor().shape(), Qt::IBeamCursor);
+    QCOMPARE(host.control->Cursor(), crDefault);
+}
+
+// Made when first needed, as a pop-up of the control's window.
+void QtFaceTest::ListBoxIsMadeWhenNeeded()
+{
+    QWidget window;
+    TLumetta* control = new TLumetta(&window);
+    QVERIFY(window.findChildren<TPopupListBox*>().isEmpty());
+    TPopupListBox* list = control->ValueListBox();
+    QCOMPARE(list->parentWidget(), &window);
+    QVERIFY(list->windowFlags().testFlag(Qt::Popup));
+    QVERIFY(!list->isVisible());
+}
+
+void QtFaceTest::SizeHintsAddFrameAndMargin_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<int>("inset"); // the markup's distance from each side
+    QTest::newRow("no frame") << false << 0;
+    QTest::newRow("demo frame") << true << 2;
+}
+
+void QtFaceTest::SizeHintsAddFrameAndMargin()
+{
+    QFETCH(bool, framed);
+    QFETCH(int, inset);
+    TLumetta control;
+    todo::SetUp(control);
+    if (!framed) {
+        control.SetBevelOuter(bvNone);
+        control.SetBorderStyle(bsNone);
+    }
+    const int chrome = 2 * inset + 6;
+    const MarkupResult unwrapped = Measure(control, 65535);
+    QCOMPARE(control.sizeHint(), QSize(unwrapped.MaxWidth + chrome, unwrapped.TotalHeight + chrome));
+    QVERIFY(control.hasHeightForWidth());
+    QCOMPARE(control.heightForWidth(control.sizeHint().width()), control.sizeHint().height());
+    QCOMPARE(control.heightForWidth(200), Measure(control, 200 - 2 * inset).TotalHeight + chrome);
+    QVERIFY(control.heightForWidth(200) > control.sizeHint().height()); // the lines wrap
+    QVERIFY(control.minimumSizeHint().width() < 200);
+}
+
+// Like a word-wrapped QLabel, the control in a layout 260 pixels wide is as
+// tall as its markup needs there.
+void QtFaceTest::LayoutShowsTheWholeMarkup()
+{
+    LayoutHost host;
+    auto* label = new QLabel;
+    label->setWordWrap(true);
+    label->setFont(host.control->qFont());
+    label->setText(QString::fromStdString(Measure(*host.control, 65535).PlainText));
+    host.layout->addWidget(label);
+    host.Show();
+    const QMargins margins = host.layout->contentsMargins();
+    QCOMPARE(host.control->width(), 260 - margins.left() - margins.right());
+    const int contentWidth = host.control->width() - 4;
+    QVERIFY(host.control->height() >= Measure(*host.control, contentWidth).TotalHeight + 4);
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY(host.control->geometry().bottom() < label->geometry().top());
+}
+
+void QtFaceTest::LayoutFollowsChanges_data()
+{
+    QTest::addColumn<std::function<void(TLumetta&)>>("change");
+    QTest::newRow("markup") << std::function<void(TLumetta&)>([](TLumetta& c) { c.HTMLText().Add("<BR>more<BR>"); });
+    QTest::newRow("font") << std::function<void(TLumetta&)>([](TLumetta& c) {
+        lumetta::Font font = c.Font();
+        font.PixelHeight = 20;
+        c.SetFont(font);
+    });
+    QTest::newRow("frame") << std::function<void(TLumetta&)>([](TLumetta& c) { c.SetBevelWidth(10); });
+}
+
+void QtFaceTest::LayoutFollowsChanges()
+{
+    QFETCH(std::function<void(TLumetta&)>, change);
+    LayoutHost host;
+    host.layout->addStretch();
+    host.Show();
+    const int before = host.control->height();
+    change(*host.control);
+    QTRY_VERIFY(host.control->height() > before);
+}
+
+void QtFaceTest::AutoSizingInALayoutStaysInItsWindow()
+{
+    LayoutHost host;
+    host.window.setFixedSize(260, 200);
+    host.control->HTMLText().Add("<BR>a very long line that would make the control far wider than its window");
+    host.control->SetAutoSizing(true);
+    host.Show();
+    QTest::qWait(20);
+    QVERIFY(host.window.rect().contains(host.control->geometry()));
+    QCOMPARE(host.window.size(), QSize(260, 200));
+}
+
+// Outside a layout the size follows the markup once the change is handled,
+// painted or not.
+void QtFaceTest::AutoSizingFollowsTheMarkupWithoutPainting()
+{
+    TLumetta control;
+    control.SetFont(todo::Font());
+    control.SetAutoSizing(true);
+    control.HTMLText().SetLines({"one line", "<BR>and a second, longer one"});
+    const MarkupResult measure = Measure(control, 65535);
+    QTRY_COMPARE(control.size(), QSize(measure.MaxWidth + 6, measure.TotalHeight + 6));
+    control.SetAlign(alTop);
+    control.resize(60, control.height());
+    QTRY_COMPARE(control.height(), Measure(control, 60).TotalHeight + 6);
+    QVERIFY(control.height() > measure.TotalHeight + 6);
 }
 
 QTEST_MAIN(QtFaceTest)

@@ -1,0 +1,105 @@
+// Size hints for layouts, and automatic sizing outside them: both read the
+// markup's measure through MeasuredSize.
+#include "control/Lumetta.h"
+
+#include "platform/QtCanvas.h"
+
+#include <QLayout>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace lumetta {
+
+// A picture that cannot be read leaves no measure; painting reports it.
+QSize TLumetta::MeasuredSize(int width) const
+{
+    QtCanvas canvas(nullptr, SystemColors(palette()));
+    canvas.font = CanvasFont();
+    MarkupArgs args = CommonArgs();
+    args.Mode = MarkupMode::Measure;
+    MarkupResult result;
+    const TRect bounds{0, 0, width < 0 ? kAutoSizeWidthRoom : width, 0};
+    try {
+        DrawMarkup(canvas, GetDisplayText(), bounds, args, result);
+    } catch (const ImageError&) {
+        return {};
+    }
+    return {result.MaxWidth, result.TotalHeight};
+}
+
+// How far the markup stands inside each side, as painting places it: the
+// frame painted on a canvas without a painter draws nothing.
+int TLumetta::FrameInset() const
+{
+    QtCanvas canvas(nullptr, SystemColors(palette()));
+    return PaintFrame(canvas).Left;
+}
+
+QSize TLumetta::FrameAndMargin() const
+{
+    const int side = 2 * FrameInset() + kAutoSizeMargin;
+    return {side, side};
+}
+
+bool TLumetta::InLayout() const { return parentWidget() && parentWidget()->layout(); }
+
+QSize TLumetta::sizeHint() const
+{
+    const QSize measured = MeasuredSize(-1);
+    return measured.isValid() ? measured + FrameAndMargin() : QWidget::sizeHint();
+}
+
+// The markup wraps, or is clipped, at any width: only the frame and the
+// margin are the least width; the least height is that of the unwrapped lines.
+QSize TLumetta::minimumSizeHint() const { return {FrameAndMargin().width(), sizeHint().height()}; }
+
+bool TLumetta::hasHeightForWidth() const { return true; }
+
+// The markup is laid out as wide as painting lays it out: inside the frame,
+// the margin added to the height only.
+int TLumetta::heightForWidth(int w) const
+{
+    const QSize measured = MeasuredSize(std::max(0, w - 2 * FrameInset()));
+    return measured.isValid() ? measured.height() + FrameAndMargin().height() : -1;
+}
+
+void TLumetta::ContentSizeChanged()
+{
+    updateGeometry();
+    if (!autoSizing_ || settlePending_)
+        return;
+    settlePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        settlePending_ = false;
+        SettleAutoSize();
+    });
+}
+
+// The size painting settles on too: the measure plus the margin on each side
+// that alignment lets it move, lines wrapped only when the width stays.
+void TLumetta::SettleAutoSize()
+{
+    if (!autoSizing_ || (!SizesWidth() && !SizesHeight()))
+        return;
+    const QSize measured = MeasuredSize(SizesWidth() ? -1 : width() - 2 * FrameInset());
+    if (!measured.isValid())
+        return;
+    QSize settled = size();
+    if (SizesWidth())
+        settled.setWidth(measured.width() + kAutoSizeMargin);
+    if (SizesHeight())
+        settled.setHeight(measured.height() + kAutoSizeMargin);
+    resize(settled);
+}
+
+// A new width wraps the lines anew, which a height that follows them must see.
+void TLumetta::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (autoSizing_ && !InLayout() && event->size().width() != event->oldSize().width())
+        ContentSizeChanged();
+}
+
+} // namespace lumetta
