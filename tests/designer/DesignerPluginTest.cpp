@@ -1,3 +1,4 @@
+#include <QColor>
 #include <QPluginLoader>
 #include <QStringList>
 #include <QTest>
@@ -41,8 +42,8 @@ private slots:
         QCOMPARE(control->property("HTMLText").toStringList(), lines);
         QVERIFY(control->setProperty("Hover", true));
         QCOMPARE(control->property("Hover").toBool(), true);
-        QVERIFY(control->setProperty("ParamColor", 0x0000FF));
-        QCOMPARE(control->property("ParamColor").toInt(), 0x0000FF);
+        QVERIFY(control->setProperty("paramColor", QColor(Qt::blue)));
+        QCOMPARE(control->property("paramColor").value<QColor>(), QColor(Qt::blue));
     }
 
 private:
