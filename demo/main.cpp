@@ -1,9 +1,11 @@
+#include "LumettaVersion.h"
 #include "demo/Form1.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,18 +20,37 @@ int SaveScreenshot(QWidget& form, const QString& path)
     return 0;
 }
 
+// Help and version are answered by a core application, which needs no
+// display; every other run needs the QApplication, which also takes Qt's
+// own options (-platform) off the command line before the parser reads it.
+bool AsksForTextOnly(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName("lumetta-demo");
+    QCoreApplication::setApplicationVersion(LUMETTA_VERSION_STRING);
     QCommandLineParser parser;
     parser.setApplicationDescription("A to-do list whose parameters are edited in place.");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption screenshot("screenshot", "Show the form, save it as a PNG into <file> and exit.", "file");
     parser.addOption(screenshot);
-    parser.process(application);
+    if (AsksForTextOnly(argc, argv)) {
+        QCoreApplication textOnly(argc, argv);
+        parser.process(textOnly); // prints and exits
+    }
 
+    QApplication application(argc, argv);
+    parser.process(application);
     lumetta::TForm1 Form1;
     Form1.show();
     if (parser.isSet(screenshot))

@@ -1,9 +1,12 @@
 # Installs the Debian packages the project needs, those that are missing only.
 # Sourced by ./test, ./run and fuzz/run.
+# Designer's CMake package needs Qt's OpenGL module, which qt6-tools-dev does
+# not pull in; designer-qt6 is Designer itself, for working on forms.
 lumetta_packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev libqt6opengl6-dev designer-qt6
   fonts-dejavu-core fonts-liberation
 )
 
@@ -13,7 +16,17 @@ lumetta_install_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo > /dev/null; then
+      echo "These Debian packages are missing: ${missing[*]}" >&2
+      echo "Installing them needs root: run this as root, or install them with apt-get first." >&2
+      return 1
+    fi
+    echo "Installing packages needs root; asking sudo."
+    sudo=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

@@ -4,7 +4,8 @@
 
 namespace lumetta::view {
 
-const char* const kUsage = "usage: lumetta-view [--metrics fixed|qt] [--font FAMILY,SIZE] [--width N] [--height N]\n"
+const char* const kUsage = "usage: lumetta-view [--help] [--version]\n"
+                           "                    [--metrics fixed|qt] [--font FAMILY,SIZE] [--width N] [--height N]\n"
                            "                    [--hover-index N] [--png FILE] [--dump] [--hit X,Y]\n"
                            "                    [--get NAME] [--set NAME=VALUE] [FILE|-]\n";
 
@@ -55,6 +56,8 @@ ViewOptions ParseOptions(const std::vector<std::string>& args)
         const std::string arg = reader.Next();
         if (arg == "--help") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--metrics") {
             const std::string& value = reader.ValueOf(arg);
             if (value != "fixed" && value != "qt")

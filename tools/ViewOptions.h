@@ -30,6 +30,7 @@ struct ViewOptions {
     std::optional<std::pair<std::string, std::string>> setNameValue;
     std::string input = "-";
     bool help = false;
+    bool version = false;
 };
 
 ViewOptions ParseOptions(const std::vector<std::string>& args);

@@ -1,5 +1,6 @@
 // lumetta-view: renders markup to PNG, dumps its layout and drawing
 // operations, hit-tests a point, and reads or rewrites a parameter by name.
+#include "LumettaVersion.h"
 #include "markup/DrawMarkup.h"
 #include "markup/FixedCanvas.h"
 #include "markup/Params.h"
@@ -230,6 +231,10 @@ int Run(int argc, char** argv)
     const ViewOptions options = ParseOptions({argv + 1, argv + argc});
     if (options.help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "lumetta-view " << LUMETTA_VERSION_STRING << '\n';
         return 0;
     }
     const std::vector<std::string> lines = SplitLines(ReadInput(options.input));

@@ -3,6 +3,7 @@
 set -u
 view="$1"
 samples="$2"
+version="$3"
 export QT_QPA_PLATFORM=offscreen
 failures=0
 
@@ -33,6 +34,9 @@ expect "get decodes what set encodes" 'BeOS <5> & "x"' \
 expect "set rewrites one value" '<LI>Prepare meeting with <U><A href="contact">Ann</A></U>' \
   "$("$view" --set contact=Ann "$samples/todo.markup" | sed -n 12p)"
 expect "set keeps every line" 14 "$("$view" --set contact=Ann "$samples/todo.markup" | wc -l)"
+
+expect "version" "lumetta-view $version" "$("$view" --version)"
+expect "version needs no display" "lumetta-view $version" "$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$view" --version)"
 
 "$view" --get nothing "$samples/todo.markup" > /dev/null 2>&1
 expect "get of a missing name" 1 $?

@@ -1,0 +1,57 @@
+#include "designer/LumettaPlugin.h"
+
+#include "control/Lumetta.h"
+
+#include <QIcon>
+
+// The icon lives in the Qt layer's resources, which a static library
+// registers only when asked.
+static void RegisterLumettaImages() { Q_INIT_RESOURCE(lumetta_images); }
+
+namespace lumetta {
+
+LumettaPlugin::LumettaPlugin(QObject* parent) : QObject(parent) { RegisterLumettaImages(); }
+
+QString LumettaPlugin::name() const { return QStringLiteral("lumetta::TLumetta"); }
+
+QString LumettaPlugin::group() const { return QStringLiteral("Lumetta"); }
+
+QString LumettaPlugin::toolTip() const { return QStringLiteral("A label whose anchors are editable parameters"); }
+
+QString LumettaPlugin::whatsThis() const
+{
+    return QStringLiteral("Draws HTML-like markup; every <A href=\"name\">value</A> is a parameter that the user "
+                          "edits in place and the program reads and writes by name.");
+}
+
+QString LumettaPlugin::includeFile() const { return QStringLiteral("control/Lumetta.h"); }
+
+QIcon LumettaPlugin::icon() const { return QIcon(QStringLiteral(":/lumetta/images/lumetta.bmp")); }
+
+bool LumettaPlugin::isContainer() const { return false; }
+
+QWidget* LumettaPlugin::createWidget(QWidget* parent) { return new TLumetta(parent); }
+
+bool LumettaPlugin::isInitialized() const { return initialized_; }
+
+void LumettaPlugin::initialize(QDesignerFormEditorInterface*) { initialized_ = true; }
+
+// A new control comes with a line that shows what it does. The setters are
+// not named as uic expects (setX), so the form sets them through the
+// meta-object: stdset="0".
+QString LumettaPlugin::domXml() const
+{
+    return QStringLiteral(R"(<ui language="c++">
+ <widget class="lumetta::TLumetta" name="lumetta">
+  <property name="geometry">
+   <rect><x>0</x><y>0</y><width>200</width><height>40</height></rect>
+  </property>
+  <property name="HTMLText" stdset="0">
+   <stringlist><string>Backup &lt;A href="time"&gt;every day&lt;/A&gt;</string></stringlist>
+  </property>
+ </widget>
+</ui>
+)");
+}
+
+} // namespace lumetta

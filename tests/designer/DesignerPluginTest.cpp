@@ -1,0 +1,55 @@
+#include <QColor>
+#include <QPluginLoader>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+#include <memory>
+
+class DesignerPluginTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        loader_.setFileName(LUMETTA_DESIGNER_PLUGIN);
+        QVERIFY2(loader_.load(), qPrintable(loader_.errorString()));
+        plugin_ = qobject_cast<QDesignerCustomWidgetInterface*>(loader_.instance());
+        QVERIFY(plugin_);
+    }
+
+    // What the widget box shows and what uic writes into a generated form.
+    void describesTheControl()
+    {
+        QCOMPARE(plugin_->name(), "lumetta::TLumetta");
+        QCOMPARE(plugin_->group(), "Lumetta");
+        QCOMPARE(plugin_->includeFile(), "control/Lumetta.h");
+        QVERIFY(!plugin_->isContainer());
+        QVERIFY(!plugin_->icon().isNull());
+        QVERIFY(plugin_->domXml().contains("class=\"lumetta::TLumetta\""));
+    }
+
+    // Designer edits a property through the meta-object, as here.
+    void createsAControlWithEditableProperties()
+    {
+        QWidget parent;
+        std::unique_ptr<QWidget> control(plugin_->createWidget(&parent));
+        QVERIFY(control);
+        QVERIFY(control->inherits("lumetta::TLumetta"));
+        const QStringList lines{"Send <A href=\"x\">mail</A>"};
+        QVERIFY(control->setProperty("HTMLText", lines));
+        QCOMPARE(control->property("HTMLText").toStringList(), lines);
+        QVERIFY(control->setProperty("Hover", true));
+        QCOMPARE(control->property("Hover").toBool(), true);
+        QVERIFY(control->setProperty("paramColor", QColor(Qt::blue)));
+        QCOMPARE(control->property("paramColor").value<QColor>(), QColor(Qt::blue));
+    }
+
+private:
+    QPluginLoader loader_;
+    QDesignerCustomWidgetInterface* plugin_ = nullptr;
+};
+
+QTEST_MAIN(DesignerPluginTest)
+#include "DesignerPluginTest.moc"

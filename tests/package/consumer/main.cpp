@@ -1,0 +1,39 @@
+// A press on a parameter whose click handler answers Yes: paramChanged must
+// reach a lambda connected to it. Exit status 0 when it did.
+#include "LumettaVersion.h"
+#include "control/Lumetta.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <cstdio>
+
+static_assert(LUMETTA_VERSION >= LUMETTA_VERSION_CHECK(0, 2, 0), "the version header is installed");
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    lumetta::TLumetta label;
+    label.resize(300, 40);
+    label.HTMLText().SetText("Backup: <A href=\"backup\">No</A>");
+    label.OnParamClick = [](QObject*, const std::string&, std::string& value) { value = "Yes"; };
+    QString changed;
+    QObject::connect(&label, &lumetta::TLumetta::paramChanged,
+                     [&changed](const QString& name, const QString& oldValue, const QString& newValue) {
+                         changed = name + ": " + oldValue + " -> " + newValue;
+                     });
+    label.show();
+
+    const std::optional<lumetta::TRect> rect = label.ParamRect("backup");
+    if (!rect) {
+        std::fprintf(stderr, "no parameter backup on the label\n");
+        return 1;
+    }
+    const QPointF at((rect->Left + rect->Right) / 2, (rect->Top + rect->Bottom) / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, label.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&label, &press);
+
+    std::printf("Lumetta %s: %s\n", LUMETTA_VERSION_STRING, qPrintable(changed));
+    return changed == "backup: No -> Yes" && label.GetParamValue("backup") == "Yes" ? 0 : 1;
+}
