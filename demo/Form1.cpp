@@ -2,6 +2,8 @@
 #include "demo/TodoList.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QScreen>
 
@@ -41,19 +43,6 @@ QFont DialogFont()
     return font;
 }
 
-void Place(QWidget* control, const char* name, QRect geometry)
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-}
-
-// Labels size themselves to their captions, keeping their place and height.
-void Caption(QLabel* label, const char* text)
-{
-    label->setText(text);
-    label->resize(label->sizeHint().width(), label->height());
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -66,7 +55,10 @@ TForm1::TForm1(QWidget* parent)
     SetUpLumetta1();
     SetUpPanel();
     SetUpStatusBar();
-    ConnectHandlers();
+    LayOutPanel();
+    LayOutForm();
+    AnswerLumetta1();
+    ConnectSignals();
 }
 
 // A fixed dialog frame: a title and a close button, no resizing.
@@ -81,29 +73,39 @@ void TForm1::SetUpForm()
     move(screen()->availableGeometry().center() - rect().center());
 }
 
+// The list would ask for the height its text needs; the form gives it a
+// room of its own instead.
 void TForm1::SetUpLumetta1()
 {
-    Place(Lumetta1, "Lumetta1", {16, 16, 385, 145});
+    Lumetta1->setObjectName("Lumetta1");
+    Lumetta1->setFixedHeight(145);
     todo::SetUp(*Lumetta1);
 }
 
 void TForm1::SetUpPanel()
 {
-    Place(GroupBox1, "GroupBox1", {16, 176, 385, 129});
+    GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setTitle("Programmer interface");
-    Place(Label1, "Label1", {16, 32, 93, 13});
-    Caption(Label1, "Backup frequency :");
-    Place(Label2, "Label2", {16, 64, 53, 13});
-    Caption(Label2, "Send item :");
-    Place(Label3, "Label3", {16, 96, 33, 13});
-    Caption(Label3, "Install :");
-    Place(Edit1, "Edit1", {120, 32, 121, 21});
-    Place(Edit2, "Edit2", {120, 64, 121, 21});
-    Place(Edit3, "Edit3", {120, 92, 121, 21});
-    Place(Button1, "Button1", {264, 32, 75, 25});
+    GroupBox1->setFixedHeight(129);
+    Label1->setObjectName("Label1");
+    Label1->setText("Backup frequency :");
+    Label2->setObjectName("Label2");
+    Label2->setText("Send item :");
+    Label3->setObjectName("Label3");
+    Label3->setText("Install :");
+    for (QLabel* label : {Label1, Label2, Label3})
+        label->setFixedHeight(13);
+    Edit1->setObjectName("Edit1");
+    Edit2->setObjectName("Edit2");
+    Edit3->setObjectName("Edit3");
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        edit->setFixedSize(121, 21);
+    Button1->setObjectName("Button1");
     Button1->setText("Set");
-    Place(Button2, "Button2", {264, 72, 75, 25});
+    Button2->setObjectName("Button2");
     Button2->setText("Get");
+    for (QPushButton* button : {Button1, Button2})
+        button->setFixedSize(75, 25);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Button1);
@@ -114,30 +116,105 @@ void TForm1::SetUpPanel()
     Edit1->setFocus();
 }
 
+// Captions and edits in a grid, the buttons in a column of their own beside
+// it. The rows are as far apart as the form was drawn: the first two
+// captions sit level with their edits' tops, the last one is centred on its
+// edit, and the buttons keep a pitch of their own.
+void TForm1::LayOutPanel()
+{
+    auto* fields = new QGridLayout;
+    fields->setSpacing(0);
+    fields->setColumnMinimumWidth(0, 104);
+    fields->setRowMinimumHeight(0, 32);
+    fields->setRowMinimumHeight(1, 28);
+    fields->addWidget(Label1, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    fields->addWidget(Edit1, 0, 1, Qt::AlignTop);
+    fields->addWidget(Label2, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    fields->addWidget(Edit2, 1, 1, Qt::AlignTop);
+    fields->addWidget(Label3, 2, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    fields->addWidget(Edit3, 2, 1, Qt::AlignTop);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(15);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addStretch();
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addLayout(fields);
+    row->addSpacing(23);
+    row->addLayout(buttons);
+    row->addStretch();
+
+    // Measured from the frame's corner rather than from below the title,
+    // whose height the style decides.
+    GroupBox1->setAttribute(Qt::WA_LayoutOnEntireRect);
+    auto* panel = new QVBoxLayout(GroupBox1);
+    panel->setContentsMargins(16, 32, 0, 0);
+    panel->addLayout(row);
+    panel->addStretch();
+}
+
 // One text area along the bottom edge, without the grip of a resizable
 // window; a line sets it off from the form even while it is empty.
 void TForm1::SetUpStatusBar()
 {
-    Place(StatusBar1, "StatusBar1", {0, 322, 416, 19});
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setStyleSheet("QStatusBar { border-top: 1px solid palette(mid); }");
 }
 
-void TForm1::ConnectHandlers()
+// The list above the panel, both inset from the form's edges, and the
+// status bar along the bottom edge.
+void TForm1::LayOutForm()
 {
-    using namespace std::placeholders;
-    Lumetta1->OnParamClick = std::bind(&TForm1::Lumetta1ParamClick, this, _1, _2, _3);
-    Lumetta1->OnParamPopup = std::bind(&TForm1::Lumetta1ParamPopup, this, _1, _2, _3, _4);
-    Lumetta1->OnParamList = std::bind(&TForm1::Lumetta1ParamList, this, _1, _2, _3, _4);
-    Lumetta1->OnParamSelect = std::bind(&TForm1::Lumetta1ParamSelect, this, _1, _2, _3);
-    Lumetta1->OnParamHint = std::bind(&TForm1::Lumetta1ParamHint, this, _1, _2, _3, _4);
-    Lumetta1->OnParamEnter = std::bind(&TForm1::Lumetta1ParamEnter, this, _1, _2, _3);
-    Lumetta1->OnParamExit = std::bind(&TForm1::Lumetta1ParamExit, this, _1, _2, _3);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(16, 16, 15, 17);
+    content->setSpacing(15);
+    content->addWidget(Lumetta1);
+    content->addWidget(GroupBox1);
+
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(0);
+    form->addLayout(content);
+    form->addWidget(StatusBar1);
 }
 
-void TForm1::SetStatusText(const std::string& text) { StatusBar1->showMessage(QString::fromStdString(text)); }
+void TForm1::AnswerLumetta1()
+{
+    Lumetta1->OnParamClick = [this](QObject* sender, const std::string& href, std::string& value) {
+        Lumetta1ParamClick(sender, href, value);
+    };
+    Lumetta1->OnParamPopup = [this](QObject* sender, const std::string& href, TStringList& values, bool& doPopup) {
+        Lumetta1ParamPopup(sender, href, values, doPopup);
+    };
+    Lumetta1->OnParamList = [this](QObject* sender, const std::string& href, TStringList& values, bool& doPopup) {
+        Lumetta1ParamList(sender, href, values, doPopup);
+    };
+    Lumetta1->OnParamHint = [this](QObject* sender, const std::string& href, std::string& hint, bool& showHint) {
+        Lumetta1ParamHint(sender, href, hint, showHint);
+    };
+}
+
+void TForm1::ConnectSignals()
+{
+    connect(Lumetta1, &TLumetta::paramSelected, this,
+            [this](const QString&, const QString& value) { ShowLastSelection(value); });
+    connect(Lumetta1, &TLumetta::paramEntered, this, &TForm1::ShowPointedParam);
+    connect(Lumetta1, &TLumetta::paramLeft, StatusBar1, &QStatusBar::clearMessage);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+}
+
+void TForm1::ShowLastSelection(const QString& value) { StatusBar1->showMessage("Last selection : " + value); }
+
+void TForm1::ShowPointedParam(const QString& name, const QString& value)
+{
+    StatusBar1->showMessage(name + " = " + value);
+}
 
 // Yes and No toggle on the spot; the contact is asked for. The control
 // stores whatever value comes back changed.
@@ -167,14 +244,14 @@ void TForm1::Lumetta1ParamPopup(QObject*, const std::string& href, TStringList& 
         Offer(values, todo::kToSendValues, DoPopup);
 }
 
-void TForm1::Button2Click(QObject*)
+void TForm1::Button2Click()
 {
     Edit1->setText(QString::fromStdString(Lumetta1->GetParamValue("time")));
     Edit2->setText(QString::fromStdString(Lumetta1->GetParamValue("tosend")));
     Edit3->setText(QString::fromStdString(Lumetta1->GetParamValue("os")));
 }
 
-void TForm1::Button1Click(QObject*)
+void TForm1::Button1Click()
 {
     Lumetta1->SetParamValue("time", Edit1->text().toStdString());
     Lumetta1->SetParamValue("tosend", Edit2->text().toStdString());
@@ -183,7 +260,7 @@ void TForm1::Button1Click(QObject*)
 
 void TForm1::Lumetta1ParamSelect(QObject*, const std::string&, const std::string& value)
 {
-    SetStatusText("Last selection : " + value);
+    ShowLastSelection(QString::fromStdString(value));
 }
 
 // The hint arrives holding the parameter's name; only three parameters have
@@ -201,9 +278,9 @@ void TForm1::Lumetta1ParamHint(QObject*, const std::string& href, std::string& h
 
 void TForm1::Lumetta1ParamEnter(QObject*, const std::string& href, const std::string& value)
 {
-    SetStatusText(href + " = " + value);
+    ShowPointedParam(QString::fromStdString(href), QString::fromStdString(value));
 }
 
-void TForm1::Lumetta1ParamExit(QObject*, const std::string&, const std::string&) { SetStatusText(""); }
+void TForm1::Lumetta1ParamExit(QObject*, const std::string&, const std::string&) { StatusBar1->clearMessage(); }
 
 } // namespace lumetta

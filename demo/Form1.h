@@ -36,23 +36,38 @@ public:
     QPushButton* Button2;
     QStatusBar* StatusBar1;
 
+    // The control asks these for values: a signal cannot answer, so they are
+    // its On... events.
     void Lumetta1ParamClick(QObject* Sender, const std::string& href, std::string& value);
     void Lumetta1ParamList(QObject* Sender, const std::string& href, TStringList& values, bool& DoPopup);
     void Lumetta1ParamPopup(QObject* Sender, const std::string& href, TStringList& values, bool& DoPopup);
-    void Button2Click(QObject* Sender);
-    void Button1Click(QObject* Sender);
-    void Lumetta1ParamSelect(QObject* Sender, const std::string& href, const std::string& value);
     void Lumetta1ParamHint(QObject* Sender, const std::string& href, std::string& hintvalue, bool& showhint);
+
+    // The status bar's reports in the shape of the control's On... events,
+    // for code that raises them that way; the form itself connects the
+    // control's signals to the slots below.
+    void Lumetta1ParamSelect(QObject* Sender, const std::string& href, const std::string& value);
     void Lumetta1ParamEnter(QObject* Sender, const std::string& href, const std::string& value);
     void Lumetta1ParamExit(QObject* Sender, const std::string& href, const std::string& value);
+
+public slots:
+    // Set writes the edits into their parameters, Get reads them back.
+    void Button1Click();
+    void Button2Click();
+
+private slots:
+    void ShowLastSelection(const QString& value);
+    void ShowPointedParam(const QString& name, const QString& value);
 
 private:
     void SetUpForm();
     void SetUpLumetta1();
     void SetUpPanel();
     void SetUpStatusBar();
-    void ConnectHandlers();
-    void SetStatusText(const std::string& text);
+    void LayOutPanel();
+    void LayOutForm();
+    void AnswerLumetta1();
+    void ConnectSignals();
 };
 
 } // namespace lumetta
