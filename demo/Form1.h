@@ -43,9 +43,9 @@ public:
     void Lumetta1ParamPopup(QObject* Sender, const std::string& href, TStringList& values, bool& DoPopup);
     void Lumetta1ParamHint(QObject* Sender, const std::string& href, std::string& hintvalue, bool& showhint);
 
-    // The status bar's reports in the shape of the control's On... events,
-    // for code that raises them that way; the form itself connects the
-    // control's signals to the slots below.
+    // The status bar's reports with the signatures of the control's On...
+    // events, for code that sets them as those events; the form itself
+    // connects the control's signals to the slots below.
     void Lumetta1ParamSelect(QObject* Sender, const std::string& href, const std::string& value);
     void Lumetta1ParamEnter(QObject* Sender, const std::string& href, const std::string& value);
     void Lumetta1ParamExit(QObject* Sender, const std::string& href, const std::string& value);
