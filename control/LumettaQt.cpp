@@ -6,6 +6,8 @@
 #include "markup/TextCodec.h"
 #include "platform/QtCanvas.h"
 
+#include <QMetaMethod>
+
 namespace lumetta {
 
 // Names and values are drawn as the engine decodes their bytes, so a Qt
@@ -30,20 +32,30 @@ void TLumetta::RaiseParamChanged(const std::string& name, const std::string& old
     emit paramChanged(ToQString(name), ToQString(oldValue), ToQString(newValue));
 }
 
+// Every move onto or off a parameter raises these: the value is looked up
+// and converted only for an owner who listens.
 void TLumetta::RaiseParamEnter(const std::string& name)
 {
+    const bool heard = isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramEntered));
+    if (!OnParamEnter && !heard)
+        return;
     const std::string value = GetParamValue(name);
     if (OnParamEnter)
         OnParamEnter(this, name, value);
-    emit paramEntered(ToQString(name), ToQString(value));
+    if (heard)
+        emit paramEntered(ToQString(name), ToQString(value));
 }
 
 void TLumetta::RaiseParamExit(const std::string& name)
 {
+    const bool heard = isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramLeft));
+    if (!OnParamExit && !heard)
+        return;
     const std::string value = GetParamValue(name);
     if (OnParamExit)
         OnParamExit(this, name, value);
-    emit paramLeft(ToQString(name), ToQString(value));
+    if (heard)
+        emit paramLeft(ToQString(name), ToQString(value));
 }
 
 QColor TLumetta::ToQColor(TColor colour) const
