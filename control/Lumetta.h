@@ -569,7 +569,9 @@ private:
     // The dotted frame shows once the keyboard has been used, not after a
     // press of the mouse, as the desktop hides its focus cues until then.
     bool focusCue_ = false;
-    std::vector<std::string> announcedValues_;
+    // What a screen reader was last told of: the parameters and the markup.
+    QStringList announcedNames_;
+    std::string announcedText_;
 };
 
 } // namespace lumetta

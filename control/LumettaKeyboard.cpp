@@ -3,6 +3,7 @@
 // between them, edit one as a press of the mouse does, and show its hint.
 #include "control/Lumetta.h"
 #include "control/LumettaAccessible.h"
+#include "markup/Params.h"
 #include "markup/TextCodec.h"
 #include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
@@ -29,6 +30,11 @@ bool TypesCharacter(const QKeyEvent& key)
 {
     return key.text().size() == 1 && key.text().at(0).isPrint() && !key.text().at(0).isSpace() &&
            !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+std::optional<std::string> ValueIn(const std::string& markup, const QString& name)
+{
+    return FindParamValue(markup, name.toStdString());
 }
 
 bool StartsWith(const QString& text, const QString& letter) { return text.startsWith(letter, Qt::CaseInsensitive); }
@@ -285,27 +291,27 @@ void TLumetta::AnnounceFocus()
 }
 
 // A parameter's value is its accessible name.
-// Reading every value scans the markup once per parameter: only done while
-// an assistive technology listens.
+// Reading every value scans the markup once per parameter, so values are
+// read only while an assistive technology listens; until then the markup
+// they stood in is kept, to compare with.
 void TLumetta::AnnounceChangedValues(const QStringList& names)
 {
-    if (!QAccessible::isActive())
-        return;
-    std::vector<std::string> values;
-    for (const QString& name : names)
-        values.push_back(GetParamValue(name.toStdString()));
-    if (values.size() != announcedValues_.size()) {
-        QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&reorder);
+    const std::string text = htmlText_->Text();
+    if (QAccessible::isActive()) {
+        if (names.size() != announcedNames_.size()) {
+            QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+            QAccessible::updateAccessibility(&reorder);
+        }
+        for (qsizetype i = 0; i < names.size() && i < announcedNames_.size(); ++i) {
+            if (ValueIn(text, names[i]) == ValueIn(announcedText_, announcedNames_[i]))
+                continue;
+            QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+            nameChanged.setChild(static_cast<int>(i));
+            QAccessible::updateAccessibility(&nameChanged);
+        }
     }
-    for (std::size_t i = 0; i < values.size() && i < announcedValues_.size(); ++i) {
-        if (values[i] == announcedValues_[i])
-            continue;
-        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
-        nameChanged.setChild(static_cast<int>(i));
-        QAccessible::updateAccessibility(&nameChanged);
-    }
-    announcedValues_ = std::move(values);
+    announcedNames_ = names;
+    announcedText_ = text;
 }
 
 } // namespace lumetta

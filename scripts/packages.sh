@@ -1,13 +1,16 @@
 # Installs the Debian packages the project needs, those that are missing only.
 # Sourced by ./test, ./run and fuzz/run.
 # Designer's CMake package needs Qt's OpenGL module, which qt6-tools-dev does
-# not pull in; designer-qt6 is Designer itself, for working on forms.
+# not pull in; designer-qt6 is Designer itself, for working on forms. The
+# keyboard tests run once more on a virtual X display with the bus screen
+# readers listen on.
 lumetta_packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev libqt6opengl6-dev designer-qt6
   fonts-dejavu-core fonts-liberation
+  xvfb xauth dbus-daemon at-spi2-core
 )
 
 lumetta_install_packages() {
