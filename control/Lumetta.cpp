@@ -52,9 +52,6 @@ void RingFrame(Canvas& canvas, TRect& r, int rings, BevelColors colors)
         r = Shrunk(r, rings);
 }
 
-QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
 } // namespace
 
 TLumetta::TLumetta(QWidget* parent) : QWidget(parent)

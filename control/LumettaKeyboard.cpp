@@ -4,7 +4,6 @@
 #include "control/Lumetta.h"
 #include "control/LumettaAccessible.h"
 #include "markup/Params.h"
-#include "markup/TextCodec.h"
 #include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
 
@@ -16,14 +15,6 @@
 namespace lumetta {
 
 namespace {
-
-QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-
-QString ToQString(const std::string& bytes)
-{
-    const std::u32string text = DecodeText(bytes);
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A key that types a character, as opposed to a command.
 bool TypesCharacter(const QKeyEvent& key)

@@ -34,8 +34,6 @@ int PixelSize(const Font& font)
     return std::clamp((points * 96 + 36) / 72, 1, kMaxPixels);
 }
 
-QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-
 Qt::ClipOperation IntersectWithCurrent(const QPainter& painter)
 {
     return painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
@@ -649,5 +647,9 @@ void QtCanvas::PopClip()
     if (painter_)
         painter_->restore();
 }
+
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
 } // namespace lumetta

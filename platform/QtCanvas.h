@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <list>
@@ -101,5 +102,9 @@ private:
     SystemColors colors_;
     std::shared_ptr<MeasuredFont> current_;
 };
+
+// Rectangles between the engine's edges and Qt's corner and size.
+QRect ToQRect(const TRect& r);
+TRect ToTRect(const QRect& r);
 
 } // namespace lumetta
