@@ -1,6 +1,7 @@
 // DrawMarkup on generated markup of growing size: the time per KB must stay
 // flat, since each change lays the whole markup out; and what a paint and a
 // mouse move cost on a kept layout.
+#include "bench/GeneratedMarkup.h"
 #include "markup/DrawMarkup.h"
 #include "markup/FixedCanvas.h"
 #include "markup/HitMap.h"
@@ -19,21 +20,6 @@
 using namespace lumetta;
 
 namespace {
-
-std::string GenerateMarkup(std::size_t bytes)
-{
-    static const char* const kPieces[] = {
-        "Some plain words of text ",
-        "with &lt;entities&gt; &amp; &quot;quotes&quot; ",
-        "<A href=\"param\">a value</A> ",
-        "<B>bold</B> and <U>underlined</U> ",
-        "<BR>",
-    };
-    std::string markup;
-    for (std::size_t i = 0; markup.size() < bytes; ++i)
-        markup += kPieces[i % std::size(kPieces)];
-    return markup;
-}
 
 std::unique_ptr<Canvas> MakeFixed() { return std::make_unique<FixedCanvas>(); }
 std::unique_ptr<Canvas> MakeQt() { return std::make_unique<QtCanvas>(nullptr); }

@@ -2,6 +2,7 @@
 // body background and many distinct fonts. Every paint and every mouse move
 // lays the whole markup out, so a hit test must not decode a picture again,
 // and a new font must cost microseconds.
+#include "bench/GeneratedMarkup.h"
 #include "markup/DrawMarkup.h"
 #include "platform/QtCanvas.h"
 #include "platform/QtImageSource.h"
@@ -125,22 +126,6 @@ std::string ReadSample(const char* name)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// The words, entities, anchors and styles of ordinary markup, repeated.
-std::string GenerateMarkup(std::size_t bytes)
-{
-    static const char* const kPieces[] = {
-        "Some plain words of text ",
-        "with &lt;entities&gt; &amp; &quot;quotes&quot; ",
-        "<A href=\"param\">a value</A> ",
-        "<B>bold</B> and <U>underlined</U> ",
-        "<BR>",
-    };
-    std::string markup;
-    for (std::size_t i = 0; markup.size() < bytes; ++i)
-        markup += kPieces[i % std::size(kPieces)];
-    return markup;
 }
 
 // Repaints of the demo's to-do list in its font, as the control repaints it

@@ -64,8 +64,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     htmlText_->OnChange = [this] {
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
-        LayoutStale();
-        update();
+        Relayout();
         ContentSizeChanged();
         MarkupTextChanged();
         emit htmlTextChanged();
@@ -118,40 +117,19 @@ void TLumetta::SetAutoSizing(bool value)
         if (align_ == alTop || align_ == alBottom)
             resize(width(), kAutoSizeMargin);
     }
-    LayoutStale();
-    update();
+    Relayout();
     ContentSizeChanged();
 }
 
-void TLumetta::SetBevelInner(TPanelBevel value)
-{
-    StoreAndRepaint(bevelInner_, value);
-    ContentSizeChanged();
-}
+void TLumetta::SetBevelInner(TPanelBevel value) { StoreAndResize(bevelInner_, value); }
 
-void TLumetta::SetBevelOuter(TPanelBevel value)
-{
-    StoreAndRepaint(bevelOuter_, value);
-    ContentSizeChanged();
-}
+void TLumetta::SetBevelOuter(TPanelBevel value) { StoreAndResize(bevelOuter_, value); }
 
-void TLumetta::SetBevelWidth(int value)
-{
-    StoreAndRepaint(bevelWidth_, value);
-    ContentSizeChanged();
-}
+void TLumetta::SetBevelWidth(int value) { StoreAndResize(bevelWidth_, value); }
 
-void TLumetta::SetBorderWidth(int value)
-{
-    StoreAndRepaint(borderWidth_, value);
-    ContentSizeChanged();
-}
+void TLumetta::SetBorderWidth(int value) { StoreAndResize(borderWidth_, value); }
 
-void TLumetta::SetBorderStyle(TBorderStyle value)
-{
-    StoreAndRepaint(borderStyle_, value);
-    ContentSizeChanged();
-}
+void TLumetta::SetBorderStyle(TBorderStyle value) { StoreAndResize(borderStyle_, value); }
 
 // Without hover tracking every parameter is hover-styled, so the colours
 // are dropped rather than painted on every parameter.
@@ -162,8 +140,7 @@ void TLumetta::SetHover(bool value)
         hoverColor_ = clNone;
         hoverFontColor_ = clNone;
     }
-    LayoutStale();
-    update();
+    Relayout();
 }
 
 void TLumetta::SetHoverColor(TColor value) { StoreAndRepaint(hoverColor_, value); }
@@ -204,11 +181,9 @@ void TLumetta::SetImages(TImageList* images)
     if (images_)
         imagesGone_ = connect(images_, &QObject::destroyed, this, [this] {
             images_ = nullptr;
-            LayoutStale();
-            update();
+            Relayout();
         });
-    LayoutStale();
-    update();
+    Relayout();
     ContentSizeChanged();
 }
 
@@ -218,8 +193,7 @@ void TLumetta::SetParamColor(TColor value)
     if (value == paramColor_)
         return;
     paramColor_ = value;
-    LayoutStale();
-    update();
+    Relayout();
 }
 
 void TLumetta::SetParamHint(bool value)
@@ -233,16 +207,11 @@ void TLumetta::SetShadowColor(TColor value) { StoreAndRepaint(shadowColor_, valu
 
 void TLumetta::SetShadowOffset(int value) { StoreAndRepaint(shadowOffset_, value); }
 
-void TLumetta::SetAlign(TAlign value)
-{
-    StoreAndRepaint(align_, value);
-    ContentSizeChanged();
-}
+void TLumetta::SetAlign(TAlign value) { StoreAndResize(align_, value); }
 
 void TLumetta::SetFont(const lumetta::Font& value)
 {
-    StoreAndRepaint(font_, value);
-    ContentSizeChanged();
+    StoreAndResize(font_, value);
     emit fontChanged();
 }
 
@@ -280,18 +249,13 @@ void TLumetta::SetCursor(TCursor value)
 void TLumetta::SetPictures(const ImageSource* pictures)
 {
     pictures_ = pictures;
-    LayoutStale();
-    update();
+    Relayout();
     ContentSizeChanged();
 }
 
 std::string TLumetta::GetDisplayText() const { return JoinLines(htmlText_->Lines()); }
 
-void TLumetta::MarkupChanged()
-{
-    LayoutStale();
-    update();
-}
+void TLumetta::MarkupChanged() { Relayout(); }
 
 std::string TLumetta::GetParamValue(const std::string& name) const
 {

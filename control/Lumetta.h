@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -392,6 +393,7 @@ protected:
         std::string HintStr;
     };
     bool HintShow(THintInfo& info);
+    bool ParamHintOf(const std::string& name, std::string& text);
 
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -418,6 +420,17 @@ private:
     template <typename T> void StoreAndRepaint(T& field, const T& value)
     {
         field = value;
+        Relayout();
+    }
+    // The same for a setting that may change the size the content asks for.
+    template <typename T> void StoreAndResize(T& field, const T& value)
+    {
+        StoreAndRepaint(field, value);
+        ContentSizeChanged();
+    }
+    // Drops the kept layout and repaints.
+    void Relayout()
+    {
         LayoutStale();
         update();
     }
@@ -487,6 +500,8 @@ private:
     void RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue);
     void RaiseParamEnter(const std::string& name);
     void RaiseParamExit(const std::string& name);
+    using HoverSignal = void (TLumetta::*)(const QString&, const QString&);
+    void RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal);
     QColor ToQColor(TColor colour) const;
     void TakeWidgetFont();
     void TakeToolTip();
@@ -502,6 +517,7 @@ private:
     // (negative: as wide as kAutoSizeWidthRoom); invalid when a picture
     // cannot be read. The one measure that size hints and automatic sizing read.
     QSize MeasuredSize(int width) const;
+    QSize MeasureAt(int width) const;
     int FrameInset() const;
     QSize FrameAndMargin() const;
     bool InLayout() const;
@@ -562,6 +578,9 @@ private:
     std::optional<PaintLayout> paintLayout_;
     mutable std::optional<HitLayoutKept> hitLayout_;
     mutable std::optional<MarkupResult> wholeLayout_; // all of the markup, for the keyboard and readers
+    mutable std::optional<QStringList> paramNames_;   // its anchors' names
+    // The markup measured at a width: layouts ask for the same sizes many times.
+    mutable std::map<int, QSize> measuredSizes_;
     std::optional<QCursor> ownerCursor_;
     bool settlePending_ = false;
 

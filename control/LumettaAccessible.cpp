@@ -144,7 +144,7 @@ std::string TLumettaParamAccessible::Name() const { return control_->ParamNames(
 QString TLumettaParamAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
-    case QAccessible::Name: return QString::fromStdString(control_->GetParamValue(Name()));
+    case QAccessible::Name: return control_->GetParamValue(QString::fromStdString(Name()));
     case QAccessible::Description: return control_->ParamHintText(QString::fromStdString(Name()));
     default: return {};
     }

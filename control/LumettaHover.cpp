@@ -132,10 +132,16 @@ bool TLumetta::HintShow(THintInfo& info)
     if (name.empty())
         return show;
     info.HintPos = mapToGlobal(info.CursorPos) + kHintOffset;
-    std::string text = DecodeEntities(name);
+    return ParamHintOf(name, info.HintStr);
+}
+
+// A parameter's hint is its name, unless the owner changes or suppresses it.
+bool TLumetta::ParamHintOf(const std::string& name, std::string& text)
+{
+    bool show = true;
+    text = DecodeEntities(name);
     if (OnParamHint)
         OnParamHint(this, name, text, show);
-    info.HintStr = text;
     return show;
 }
 

@@ -4,7 +4,6 @@
 #include "control/Lumetta.h"
 #include "control/LumettaAccessible.h"
 #include "markup/Params.h"
-#include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
 
 #include <QAccessible>
@@ -61,10 +60,12 @@ const MarkupResult& TLumetta::MeasuredLayout() const
 
 QStringList TLumetta::ParamNames() const
 {
-    QStringList names;
-    for (const std::string& name : MeasuredLayout().AnchorNames)
-        names << QString::fromStdString(name);
-    return names;
+    if (!paramNames_) {
+        paramNames_.emplace();
+        for (const std::string& name : MeasuredLayout().AnchorNames)
+            *paramNames_ << QString::fromStdString(name);
+    }
+    return *paramNames_;
 }
 
 QRect TLumetta::ParamRect(const QString& name) const
@@ -92,11 +93,8 @@ QString TLumetta::ParamHintText(const QString& name)
 {
     if (!OnParamHint)
         return {};
-    const std::string href = name.toStdString();
-    std::string text = DecodeEntities(href);
-    bool show = true;
-    OnParamHint(this, href, text, show);
-    return show ? QString::fromStdString(text) : QString();
+    std::string text;
+    return ParamHintOf(name.toStdString(), text) ? QString::fromStdString(text) : QString();
 }
 
 // Parameters are found by name, so one named twice is placed at its first.

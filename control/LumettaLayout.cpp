@@ -25,6 +25,8 @@ void TLumetta::LayoutStale()
     paintLayout_.reset();
     hitLayout_.reset();
     wholeLayout_.reset();
+    paramNames_.reset();
+    measuredSizes_.clear();
 }
 
 std::unique_ptr<NotedPictures> TLumetta::NotingPictures() const

@@ -32,30 +32,25 @@ void TLumetta::RaiseParamChanged(const std::string& name, const std::string& old
     emit paramChanged(ToQString(name), ToQString(oldValue), ToQString(newValue));
 }
 
-// Every move onto or off a parameter raises these: the value is looked up
-// and converted only for an owner who listens.
 void TLumetta::RaiseParamEnter(const std::string& name)
 {
-    const bool heard = isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramEntered));
-    if (!OnParamEnter && !heard)
-        return;
-    const std::string value = GetParamValue(name);
-    if (OnParamEnter)
-        OnParamEnter(this, name, value);
-    if (heard)
-        emit paramEntered(ToQString(name), ToQString(value));
+    RaiseHoverEvent(name, OnParamEnter, &TLumetta::paramEntered);
 }
 
-void TLumetta::RaiseParamExit(const std::string& name)
+void TLumetta::RaiseParamExit(const std::string& name) { RaiseHoverEvent(name, OnParamExit, &TLumetta::paramLeft); }
+
+// Every move onto or off a parameter raises one: the value is looked up and
+// converted only for an owner who listens.
+void TLumetta::RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal)
 {
-    const bool heard = isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramLeft));
-    if (!OnParamExit && !heard)
+    const bool heard = isSignalConnected(QMetaMethod::fromSignal(signal));
+    if (!event && !heard)
         return;
     const std::string value = GetParamValue(name);
-    if (OnParamExit)
-        OnParamExit(this, name, value);
+    if (event)
+        event(this, name, value);
     if (heard)
-        emit paramLeft(ToQString(name), ToQString(value));
+        emit(this->*signal)(ToQString(name), ToQString(value));
 }
 
 QColor TLumetta::ToQColor(TColor colour) const

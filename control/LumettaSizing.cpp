@@ -13,7 +13,19 @@
 namespace lumetta {
 
 // A picture that cannot be read leaves no measure; painting reports it.
+// Kept until the layout is stale.
 QSize TLumetta::MeasuredSize(int width) const
+{
+    const auto kept = measuredSizes_.find(width);
+    if (kept != measuredSizes_.end())
+        return kept->second;
+    const QSize measured = MeasureAt(width);
+    if (measured.isValid()) // a picture that could not be read is tried again
+        measuredSizes_[width] = measured;
+    return measured;
+}
+
+QSize TLumetta::MeasureAt(int width) const
 {
     QtCanvas canvas(nullptr, SystemColors(palette()));
     canvas.font = CanvasFont();
