@@ -12,9 +12,12 @@ bool GetsHoverStyling(const LinePass& pass)
     return !args.Hover || args.HoverIndex == pass.State.Flow.AnchorCount;
 }
 
-// The anchor from where it began to the pen, on the closer's line.
+// The anchor from where it began to the pen, on the closer's line; on a
+// reordered line, the extent of its items there.
 TRect ClosedAnchorRect(const LinePass& pass)
 {
+    if (pass.Visual() && pass.AnchorSpanned)
+        return {pass.AnchorLeft, pass.PassRect.Top, pass.AnchorRight, pass.PassRect.Bottom};
     TRect r = pass.State.Hits.HitRect;
     r.Right = SatAdd(pass.PassRect.Left, pass.State.Line.Pen);
     r.Bottom = pass.PassRect.Bottom;
@@ -26,6 +29,16 @@ TRect ClosedAnchorRect(const LinePass& pass)
 }
 
 } // namespace
+
+void FrameAnchorSpan(const LinePass& pass, TRect& frame)
+{
+    if (pass.Visual() && pass.AnchorSpanned) {
+        frame.Left = pass.AnchorLeft;
+        frame.Right = pass.AnchorRight;
+    } else {
+        frame.Right = pass.RunRect.Left;
+    }
+}
 
 void OpenAnchor(std::string_view markup, LinePass& pass)
 {
@@ -56,6 +69,7 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     if (pass.FirstPass()) // the one pass that meets every anchor once
         st.Out.AnchorNames.push_back(st.Flow.CurrentHref);
     st.Flow.InAnchor = true;
+    pass.AnchorSpanned = false;
     st.Hits.HitRect.Left = SatAdd(pass.PassRect.Left, st.Line.Pen);
     st.Hits.HitRect.Top = pass.PassRect.Top;
     if (args.Recorder && pass.TestsHits())
@@ -87,7 +101,7 @@ void CloseAnchor(std::string_view, LinePass& pass)
         st.Hits.HitPending = false;
     }
     if (closesAnAnchor && args.FocusIndex == pass.State.Flow.AnchorCount - 1) {
-        st.Hits.FocusRect.Right = pass.RunRect.Left;
+        FrameAnchorSpan(pass, st.Hits.FocusRect);
         st.Hits.FocusRect.Bottom = SatSub(pass.RunRect.Bottom, st.Line.BaselineOffset);
         st.Hits.FocusRect.Top = SatSub(st.Hits.FocusRect.Bottom, canvas.TextHeight(kLineSample));
         st.Hits.FocusRect = Inflated(st.Hits.FocusRect, 1, 0);

@@ -126,7 +126,12 @@ void ListItem(std::string_view, LinePass& pass)
         Canvas& canvas = pass.Canvas;
         const std::string face = canvas.font.Face;
         canvas.font.Face = "Symbol";
-        canvas.DrawChar(pass.State.Flow.ListLevel % 2 == 1 ? "\xB7" : "o", pass.RunRect);
+        TRect slot = pass.RunRect;
+        // A right-to-left paragraph indents from the right, its bullets there too.
+        if (st.Record.ParagraphLevel % 2 == 1)
+            slot.Left = SatSub(SatAdd(pass.PassRect.Left, st.Record.Width),
+                               SatAdd(SatSub(slot.Left, pass.PassRect.Left), kListStep));
+        canvas.DrawChar(pass.State.Flow.ListLevel % 2 == 1 ? "\xB7" : "o", slot);
         canvas.font.Face = face;
     }
     pass.RunRect.Left = SatAdd(pass.RunRect.Left, kListStep);

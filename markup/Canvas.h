@@ -28,6 +28,8 @@ public:
     TColor brushColor = clNone; // clNone: text and rectangles get no fill
     TColor penColor = clBlack;
     int penWidth = 1;
+    // The resolved bidirectional level of the run drawn: odd reads right to left.
+    int bidiLevel = 0;
 
     // Cell size of a text in the current font (tabs are ordinary characters).
     virtual TSize TextExtent(std::string_view text) = 0;

@@ -4,6 +4,8 @@
 #include "markup/MarkupState.h"
 #include "markup/WorkingMarkup.h"
 
+#include <algorithm>
+
 namespace lumetta {
 
 namespace {
@@ -51,12 +53,14 @@ void RestoreSnapshot(const LineSnapshot& start, Rewind rewind, MarkupRenderState
 int LineAdvance(const LineGeometry& line) { return SatAdd(SatAdd(line.LineHeight, line.SubOffset), line.SupOffset); }
 
 // A line wider than its rectangle sticks out on both sides when centred.
-TRect AlignedLineRect(const LineGeometry& line)
+TRect AlignedLineRect(const LineGeometry& line, int paragraphLevel)
 {
     TRect r = line.LineRect;
-    if (line.LineAlign == laRight)
+    const LineAlignment align =
+        line.LineAlign == laStart ? (paragraphLevel % 2 == 1 ? laRight : laLeft) : line.LineAlign;
+    if (align == laRight)
         r.Left = SatSub(line.LineRect.Right, line.Pen);
-    else if (line.LineAlign == laCenter) {
+    else if (align == laCenter) {
         const int excess = SatSub(line.LineRect.Width(), line.Pen);
         r.Left = SatAdd(line.LineRect.Left, excess >= 0 ? excess / 2 : -((-excess + 1) / 2));
     }
@@ -71,6 +75,61 @@ TRect HitTestRect(const LineGeometry& line)
     TRect r = line.DrawRect;
     r.Right = SatAdd(r.Left, line.LineRect.Width());
     return r;
+}
+
+// The items of a line in the order they are seen, left to right: each run of
+// items at a level or above it reversed, from the highest level down to the
+// lowest odd one.
+std::vector<std::size_t> VisualOrder(const std::vector<LineItem>& items)
+{
+    std::vector<std::size_t> order(items.size());
+    int highest = 0;
+    int lowestOdd = 255;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        order[i] = i;
+        highest = std::max<int>(highest, items[i].Level);
+        if (items[i].Level % 2 == 1)
+            lowestOdd = std::min<int>(lowestOdd, items[i].Level);
+    }
+    for (int level = highest; level >= lowestOdd; --level) {
+        for (std::size_t i = 0; i < order.size();) {
+            if (items[order[i]].Level < level) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < order.size() && items[order[j]].Level >= level)
+                ++j;
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                         order.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
+    return order;
+}
+
+// Between the passes: a line that holds right-to-left text, or belongs to a
+// right-to-left paragraph, has its items placed by their levels. Its start
+// edge is the right one there: what the pen put at x stands mirrored.
+void ReorderLine(LineRecord& line)
+{
+    const bool rightToLeft = line.ParagraphLevel % 2 == 1;
+    line.Visual = rightToLeft || std::any_of(line.Items.begin(), line.Items.end(),
+                                             [](const LineItem& item) { return item.Level % 2 == 1; });
+    if (!line.Visual || line.Items.empty())
+        return;
+    // The spaces that end a line take the paragraph's level.
+    for (auto item = line.Items.rbegin(); item != line.Items.rend() && item->Blank; ++item)
+        item->Level = static_cast<std::uint8_t>(line.ParagraphLevel);
+    int total = 0;
+    for (const LineItem& item : line.Items)
+        total = SatAdd(total, item.Width);
+    const int start = line.Items.front().X;
+    int x = rightToLeft ? SatSub(SatSub(line.Width, start), total) : start;
+    for (const std::size_t i : VisualOrder(line.Items)) {
+        line.Items[i].VisualX = x;
+        x = SatAdd(x, line.Items[i].Width);
+    }
 }
 
 void StartLine(MarkupRenderState& st)
@@ -96,7 +155,9 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
     StartLine(st);
     const LineSnapshot start{st.Flow, canvas.brushColor};
     RenderMarkupLine(canvas, markup, st.Line.LineRect, PassRole::LineMeasure, st);
-    st.Line.DrawRect = AlignedLineRect(st.Line);
+    st.Record.Width = st.Line.Pen;
+    ReorderLine(st.Record);
+    st.Line.DrawRect = AlignedLineRect(st.Line, st.Record.ParagraphLevel);
     const std::optional<PassRole> second = PassesOf(st.Args.Mode).Second;
     RestoreSnapshot(start, second ? Rewind::ForSecondPass : Rewind::AnchorOnly, st, canvas);
     if (second)

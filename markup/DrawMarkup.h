@@ -2,6 +2,7 @@
 
 #include "markup/Canvas.h"
 #include "markup/Images.h"
+#include "markup/TextAnalysis.h"
 #include "markup/Types.h"
 
 #include <string>
@@ -38,8 +39,10 @@ struct MarkupArgs {
     TColor HoverColor = clNone;
     TColor HoverFontColor = clNone;
     TColor ShadowColor = clGray;
-    const ImageSource* Pictures = nullptr; // files and resources; none: they read as missing
-    HitRecorder* Recorder = nullptr;       // told what the hit test depends on besides the point
+    const ImageSource* Pictures = nullptr;         // files and resources; none: they read as missing
+    HitRecorder* Recorder = nullptr;               // told what the hit test depends on besides the point
+    TextDirection Direction = TextDirection::Auto; // of every paragraph; Auto: its first strong character's
+    TextDirection NeutralDirection = TextDirection::LeftToRight; // of a paragraph with no strong character
 };
 
 // What DrawMarkup reports. HitName and AnchorRect keep what the caller put

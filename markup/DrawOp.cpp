@@ -58,6 +58,8 @@ std::string Describe(const DrawOp& op)
              StyleText(f.Style) + " color=" + ColorText(f.Color) + " brush=" + ColorText(op.Brush);
         if (f.Orientation != 0)
             s += " angle=" + std::to_string(f.Orientation / 10);
+        if (op.Level != 0)
+            s += " level=" + std::to_string(op.Level);
         break;
     }
     case OpKind::Rectangle:

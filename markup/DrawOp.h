@@ -23,11 +23,12 @@ struct DrawOp {
     TColor Brush = clNone;
     TColor Pen = clNone;
     int PenWidth = 0;
+    int Level = 0; // a text's bidirectional level: odd reads right to left
 
     bool operator==(const DrawOp& o) const
     {
         return Kind == o.Kind && Text == o.Text && Rect == o.Rect && TextFont == o.TextFont && Brush == o.Brush &&
-               Pen == o.Pen && PenWidth == o.PenWidth;
+               Pen == o.Pen && PenWidth == o.PenWidth && Level == o.Level;
     }
 };
 

@@ -168,7 +168,8 @@ void HitTestImage(LinePass& pass, TSize size)
     MarkupRenderState& st = pass.State;
     if (!st.Flow.InAnchor || !pass.TestsHits())
         return;
-    const int left = SatAdd(pass.PassRect.Left, st.Line.Pen);
+    // Reordered, the picture stands where the second pass put the run rectangle.
+    const int left = pass.Visual() && pass.Item ? pass.RunRect.Left : SatAdd(pass.PassRect.Left, st.Line.Pen);
     const int top = pass.PassRect.Top;
     const int x = st.Args.HitX;
     const int y = st.Args.HitY;
@@ -192,6 +193,8 @@ void FitImage(LinePass& pass, TSize size)
         pass.LineFull = true;
         return;
     }
+    if (pass.FirstPass())
+        st.Record.Items.push_back({0, st.Line.Pen, size.cx, static_cast<std::uint8_t>(pass.TagLevel), false, 0});
     st.Line.Pen = SatAdd(st.Line.Pen, size.cx);
     pass.RunRect.Left = SatAdd(pass.RunRect.Left, size.cx);
     // A stretched image leaves the right edge at its own; the next run goes

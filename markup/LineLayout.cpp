@@ -4,9 +4,109 @@
 #include "markup/Tags.h"
 #include "markup/TextUtils.h"
 
+#include <optional>
+
 namespace lumetta {
 
 namespace {
+
+// Everything the measuring pass changes while it takes a piece (the text
+// between two break opportunities, tags and all), so that a piece that does
+// not fit can be given back whole to start the next line.
+struct PieceStart {
+    std::size_t Offset;
+    unsigned Edits;
+    std::size_t LineTextSize;
+    std::size_t IndentsSize;
+    std::size_t ItemsSize;
+    std::size_t PlainTextSize;
+    std::size_t AnchorNamesSize;
+    std::string HitName;
+    int HitIndex;
+    TRect AnchorRect;
+    TextFlow Flow;
+    LineGeometry Line;
+    AnchorHits Hits;
+    Font CanvasFont;
+    TColor Brush;
+    TColor Pen;
+    int PenWidth;
+    TRect RunRect;
+    int TrailingSpace;
+    bool ItemSeen;
+    bool LineHasContent;
+};
+
+PieceStart TakePieceStart(const LinePass& pass, const WorkingMarkup& markup)
+{
+    const MarkupRenderState& st = pass.State;
+    const Canvas& canvas = pass.Canvas;
+    return {markup.Offset(),
+            markup.Edits(),
+            st.Record.LineText.size(),
+            st.Record.IndentsTaken.size(),
+            st.Record.Items.size(),
+            st.Out.PlainText.size(),
+            st.Out.AnchorNames.size(),
+            st.Out.HitName,
+            st.Out.HitIndex,
+            st.Out.AnchorRect,
+            st.Flow,
+            st.Line,
+            st.Hits,
+            canvas.font,
+            canvas.brushColor,
+            canvas.penColor,
+            canvas.penWidth,
+            pass.RunRect,
+            pass.TrailingSpace,
+            pass.ItemSeen,
+            pass.LineHasContent};
+}
+
+void GiveBackPiece(LinePass& pass, WorkingMarkup& markup, const PieceStart& p)
+{
+    MarkupRenderState& st = pass.State;
+    Canvas& canvas = pass.Canvas;
+    markup.Rewind(p.Offset);
+    st.Record.LineText.resize(p.LineTextSize);
+    st.Record.IndentsTaken.resize(p.IndentsSize);
+    st.Record.Items.resize(p.ItemsSize);
+    st.Out.PlainText.resize(p.PlainTextSize);
+    st.Out.AnchorNames.resize(p.AnchorNamesSize);
+    st.Out.HitName = p.HitName;
+    st.Out.HitIndex = p.HitIndex;
+    st.Out.AnchorRect = p.AnchorRect;
+    st.Flow = p.Flow;
+    st.Line = p.Line;
+    st.Hits = p.Hits;
+    canvas.font = p.CanvasFont;
+    canvas.brushColor = p.Brush;
+    canvas.penColor = p.Pen;
+    canvas.penWidth = p.PenWidth;
+    pass.RunRect = p.RunRect;
+    pass.TrailingSpace = p.TrailingSpace;
+    pass.ItemSeen = p.ItemSeen;
+    pass.LineHasContent = p.LineHasContent;
+}
+
+// The analysis of the paragraph the measuring pass stands in: made anew at a
+// paragraph's start, past the end of what was analysed, and after unwrapping
+// moved the markup.
+const ParagraphAnalysis& AnalysisAt(LinePass& pass, const WorkingMarkup& markup)
+{
+    MarkupRenderState& st = pass.State;
+    const std::size_t at = markup.Offset();
+    if (st.Analysed && !st.ParagraphEnded && st.AnalysedEdits == markup.Edits() && st.Analysis.Covers(at))
+        return st.Analysis;
+    const auto start = (!st.Analysed || st.ParagraphEnded) ? ParagraphAnalysis::Start::NewParagraph
+                                                           : ParagraphAnalysis::Start::SameParagraph;
+    st.Analysis.Analyse(markup.Buffer(), at, start, st.Args.Direction, st.Args.NeutralDirection);
+    st.Analysed = true;
+    st.ParagraphEnded = false;
+    st.AnalysedEdits = markup.Edits();
+    return st.Analysis;
+}
 
 // A run ends before the first "<" or after the first space.
 std::string_view CutRun(std::string_view markup)
@@ -15,6 +115,45 @@ std::string_view CutRun(std::string_view markup)
     if (stop == std::string_view::npos)
         return markup;
     return markup.substr(0, markup[stop] == ' ' ? stop + 1 : stop);
+}
+
+// Beside the spaces, a run also ends where a line may break and where the
+// reading direction changes.
+std::string_view CutAtOpportunities(const ParagraphAnalysis& analysis, std::size_t at, std::string_view run)
+{
+    const int level = analysis.LevelAt(at);
+    for (std::size_t i = 1; i < run.size(); ++i) {
+        if (analysis.BreakBefore(at + i) || analysis.LevelAt(at + i) != level)
+            return run.substr(0, i);
+    }
+    // In a paragraph that is reordered a run's space stands alone, so that the
+    // space at a line's end can take the paragraph's level.
+    if (analysis.HasRightToLeft() && run.size() > 1 && run.back() == ' ')
+        return run.substr(0, run.size() - 1);
+    return run;
+}
+
+// The second pass cuts the line where the first pass did.
+std::string_view NextRun(LinePass& pass, WorkingMarkup& markup)
+{
+    const std::string_view run = CutRun(markup.Rest());
+    if (run.empty())
+        return run;
+    if (pass.FirstPass())
+        return CutAtOpportunities(AnalysisAt(pass, markup), markup.Offset(), run);
+    const std::vector<LineItem>& items = pass.State.Record.Items;
+    pass.Item = nullptr;
+    if (pass.ItemIndex >= items.size() || items[pass.ItemIndex].Length == 0)
+        return run;
+    pass.Item = &items[pass.ItemIndex++];
+    return run.substr(0, std::min<std::size_t>(run.size(), pass.Item->Length));
+}
+
+// The level of a paragraph before any of its text is read.
+int EntryLevel(const MarkupArgs& args)
+{
+    const TextDirection direction = args.Direction == TextDirection::Auto ? args.NeutralDirection : args.Direction;
+    return direction == TextDirection::RightToLeft ? 1 : 0;
 }
 
 void StartPass(LinePass& pass, const TRect& rect)
@@ -26,9 +165,13 @@ void StartPass(LinePass& pass, const TRect& rect)
     st.Line.Pen = 0;
     st.Line.LineHeight = pass.Canvas.TextHeight(kLineSample);
     st.Hits.LineHit = false;
+    pass.AnchorSpanned = false;
     pass.RunRect = pass.PassRect;
-    if (pass.FirstPass())
+    if (pass.FirstPass()) {
         st.Record.LineText.clear();
+        st.Record.Items.clear();
+        st.Record.ParagraphLevel = st.Analysed ? st.Analysis.ParagraphLevel() : EntryLevel(st.Args);
+    }
     if (st.Flow.ParaFill && pass.Draws())
         FillParagraphBand(pass);
 }
@@ -69,6 +212,14 @@ std::pair<int, int> HotBand(LinePass& pass, const std::string& text)
     return {std::max(pass.PassRect.Top, SatSub(bottom, pass.Canvas.TextHeight(text))), bottom};
 }
 
+// Where the item at hand starts: at its reordered place, or where the pen is.
+int ItemLeft(const LinePass& pass, int pen)
+{
+    if (pass.Visual() && pass.Item)
+        return SatAdd(pass.PassRect.Left, pass.Item->VisualX);
+    return SatAdd(pass.PassRect.Left, pen);
+}
+
 void MeasureRun(LinePass& pass, const std::string& text)
 {
     MarkupRenderState& st = pass.State;
@@ -82,7 +233,8 @@ void MeasureRun(LinePass& pass, const std::string& text)
         return;
     const int hitX = st.Args.HitX;
     const int hitY = st.Args.HitY;
-    const int runEnd = SatAdd(pass.PassRect.Left, st.Line.Pen);
+    const int runEnd = SatAdd(ItemLeft(pass, SatSub(st.Line.Pen, w)), w);
+    pass.SpanAnchor(SatSub(runEnd, w), runEnd);
     if (st.Args.Recorder) {
         const auto [top, bottom] = HotBand(pass, text);
         st.Args.Recorder->Hot({SatSub(runEnd, w), top + 1, runEnd, bottom - 1}, st.Flow.CurrentHref);
@@ -103,6 +255,9 @@ void DrawRun(LinePass& pass, const std::string& text)
     Canvas& canvas = pass.Canvas;
     TRect& run = pass.RunRect;
     run.Bottom = DrawnRunBottom(pass, run.Bottom);
+    if (pass.Visual() && pass.Item)
+        run.Left = SatAdd(pass.PassRect.Left, pass.Item->VisualX);
+    canvas.bidiLevel = pass.Item ? pass.Item->Level : 0;
     if (st.Flow.ShadowOn) {
         const TColor colour = canvas.font.Color;
         canvas.font.Color = st.Args.ShadowColor;
@@ -110,7 +265,10 @@ void DrawRun(LinePass& pass, const std::string& text)
         canvas.font.Color = colour;
     }
     canvas.DrawRun(text, run);
+    canvas.bidiLevel = 0;
     const TSize size = canvas.MeasureRun(text);
+    if (st.Flow.InAnchor)
+        pass.SpanAnchor(run.Left, SatAdd(run.Left, size.cx));
     run.Left = SatAdd(run.Left, size.cx); // the next run starts where this one ended
     if (st.Flow.InAnchor && pass.State.Flow.AnchorCount - 1 == st.Args.FocusIndex)
         st.Out.FocusName = st.Flow.CurrentHref;
@@ -119,27 +277,40 @@ void DrawRun(LinePass& pass, const std::string& text)
     run.Top = pass.PassRect.Top;
 }
 
-// A run is accepted while the pen is left of the line's end, and always when
-// it is at least as wide as the line; a rejected run starts the next line.
-bool FitRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text)
+// The second pass takes every run the first pass accepted.
+void TakeRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
 {
-    MarkupRenderState& st = pass.State;
-    const int lineWidth = pass.PassRect.Width();
-    const int runWidth = pass.RunRect.Width();
-    if (st.Line.Pen < lineWidth || runWidth >= lineWidth) {
-        pass.TrailingSpace = run.back() == ' ' ? pass.Canvas.TextWidth(" ") : 0;
-        if (pass.FirstPass()) {
-            st.Record.LineText += run;
-            st.Out.PlainText += text;
-        }
-        markup.Consume(run.size());
-        return true;
-    }
-    pass.LineEnded = true;
-    st.Line.Pen = SatSub(st.Line.Pen, runWidth);
-    return false;
+    pass.TrailingSpace = run.back() == ' ' ? pass.Canvas.TextWidth(" ") : 0;
+    markup.Consume(run.size());
 }
 
+// A piece fits while the pen is left of the line's end. A piece at least as
+// wide as the line stays whole when nothing stands before it on the line;
+// after other text it starts the next line.
+bool PieceFits(const LinePass& pass)
+{
+    const int lineWidth = pass.PassRect.Width();
+    const int pen = pass.State.Line.Pen;
+    return pen < lineWidth || (!pass.ContentBeforePiece && SatSub(pen, pass.PieceStartPen) >= lineWidth);
+}
+
+void AcceptRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text, int width)
+{
+    MarkupRenderState& st = pass.State;
+    const std::size_t at = markup.Offset();
+    const ParagraphAnalysis& analysis = st.Analysis;
+    st.Record.Items.push_back({static_cast<std::uint32_t>(run.size()), SatSub(st.Line.Pen, width), width,
+                               static_cast<std::uint8_t>(analysis.LevelAt(at)),
+                               run.find_first_not_of(' ') == std::string_view::npos, 0});
+    if (st.Record.Items.size() == 1)
+        st.Record.ParagraphLevel = analysis.ParagraphLevel();
+    st.Record.LineText += run;
+    st.Out.PlainText += text;
+    pass.PieceOpen = !analysis.PieceEndsAt(at + run.size());
+    if (!st.Flow.HiddenOn)
+        pass.LineHasContent = true;
+    TakeRun(pass, markup, run);
+}
 // What a run adds to the line's height, kept back when the run goes to the
 // next line.
 struct LineGrowth {
@@ -159,19 +330,82 @@ struct LineGrowth {
     }
 };
 
-void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run)
+void PlaceRun(LinePass& pass, const std::string& text)
+{
+    if (pass.State.Flow.HiddenOn)
+        return;
+    if (pass.Measuring())
+        MeasureRun(pass, text);
+    else
+        DrawRun(pass, text);
+}
+
+void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, std::optional<PieceStart>& piece)
 {
     const std::string text = DecodeEntities(run);
-    const LineGrowth before = LineGrowth::Of(pass.State);
-    GrowLineForRun(pass, text);
-    if (!pass.State.Flow.HiddenOn) {
-        if (pass.Measuring())
-            MeasureRun(pass, text);
-        else
-            DrawRun(pass, text);
+    if (!pass.FirstPass()) {
+        GrowLineForRun(pass, text);
+        PlaceRun(pass, text);
+        TakeRun(pass, markup, run);
+        return;
     }
-    if (!FitRun(pass, markup, run, text))
-        before.Restore(pass.State);
+    MarkupRenderState& st = pass.State;
+    const bool opensPiece = !pass.PieceOpen;
+    if (opensPiece) {
+        pass.ContentBeforePiece = pass.LineHasContent;
+        pass.PieceStartPen = st.Line.Pen;
+        piece.reset();
+        // A piece of one run is given back as a run is.
+        if (!st.Analysis.PieceEndsAt(markup.Offset() + run.size()))
+            piece = TakePieceStart(pass, markup);
+    }
+    const LineGrowth before = LineGrowth::Of(st);
+    const int penBefore = st.Line.Pen;
+    GrowLineForRun(pass, text);
+    PlaceRun(pass, text);
+    if (PieceFits(pass)) {
+        AcceptRun(pass, markup, run, text, SatSub(st.Line.Pen, penBefore));
+        return;
+    }
+    pass.LineEnded = true;
+    // Unwrapping a hash tag inside the piece moved the markup it would rewind to.
+    if (!opensPiece && piece && piece->Edits == markup.Edits()) {
+        GiveBackPiece(pass, markup, *piece);
+        return;
+    }
+    st.Line.Pen = SatSub(st.Line.Pen, pass.RunRect.Width());
+    before.Restore(st);
+}
+
+// A picture is an item of the line as a run is: the measuring pass records
+// it, the second pass puts it where the line's order places it.
+void PlacePicture(LinePass& pass, const WorkingMarkup& markup, std::string_view tag)
+{
+    MarkupRenderState& st = pass.State;
+    if (pass.FirstPass()) {
+        const std::size_t at = markup.Offset();
+        const ParagraphAnalysis& analysis = AnalysisAt(pass, markup);
+        pass.TagLevel = analysis.LevelAt(at);
+        const std::size_t items = st.Record.Items.size();
+        Image(tag, pass);
+        if (st.Record.Items.size() > items) {
+            pass.LineHasContent = true;
+            if (items == 0)
+                st.Record.ParagraphLevel = analysis.ParagraphLevel();
+            const auto close = tag.find('>');
+            pass.PieceOpen = close != std::string_view::npos && !analysis.PieceEndsAt(at + close + 1);
+        }
+        return;
+    }
+    const std::vector<LineItem>& items = st.Record.Items;
+    pass.Item = pass.ItemIndex < items.size() && items[pass.ItemIndex].Length == 0 ? &items[pass.ItemIndex++] : nullptr;
+    const int left = ItemLeft(pass, st.Line.Pen);
+    if (pass.Visual() && pass.Item)
+        pass.RunRect.Left = left;
+    Image(tag, pass);
+    if (pass.Item && st.Flow.InAnchor)
+        pass.SpanAnchor(left, SatAdd(left, pass.Item->Width));
+    pass.Item = nullptr;
 }
 
 // Runs the tag's handler, then consumes the tag up to its ">"; a tag without
@@ -181,8 +415,13 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
 {
     const std::string_view rest = markup.Rest();
     const bool closing = rest.size() > 1 && rest[1] == '/';
-    if (const TagHandler handler = closing ? ClosingTagHandler(rest) : OpeningTagHandler(rest))
+    const TagHandler handler = closing ? ClosingTagHandler(rest) : OpeningTagHandler(rest);
+    if (handler == Image)
+        PlacePicture(pass, markup, rest);
+    else if (handler)
         handler(rest, pass);
+    if (pass.FirstPass() && StartsParagraph(rest))
+        pass.State.ParagraphEnded = true;
     if (pass.LineFull)
         return;
     const auto end = rest.find('>');
@@ -203,7 +442,7 @@ void EndPass(LinePass& pass)
         st.Out.MaxWidth = st.Line.Pen;
     // A focused anchor that goes on to the next line is framed in parts.
     if (pass.Draws() && st.Flow.InAnchor && pass.State.Flow.AnchorCount - 1 == st.Args.FocusIndex) {
-        st.Hits.FocusRect.Right = pass.RunRect.Left;
+        FrameAnchorSpan(pass, st.Hits.FocusRect);
         st.Hits.FocusRect.Bottom = pass.RunRect.Bottom;
         st.Hits.FocusRect = Inflated(st.Hits.FocusRect, 1, 0);
         pass.Canvas.FocusRect(st.Hits.FocusRect);
@@ -219,10 +458,11 @@ void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRol
 {
     LinePass pass(canvas, state, role);
     StartPass(pass, rect);
+    std::optional<PieceStart> piece;
     while (!markup.Empty() && !pass.LineEnded && !pass.LineFull) {
-        const std::string_view run = CutRun(markup.Rest());
+        const std::string_view run = NextRun(pass, markup);
         if (!run.empty())
-            TextRun(pass, markup, run);
+            TextRun(pass, markup, run, piece);
         // The second pass gets the line as the first pass consumed it, already
         // unwrapped: unwrapping it again would turn a swallowed tag into text.
         if (pass.FirstPass())

@@ -3,8 +3,10 @@
 #include "markup/Canvas.h"
 #include "markup/DrawMarkup.h"
 #include "markup/Font.h"
+#include "markup/TextAnalysis.h"
 #include "markup/Types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,7 +18,8 @@ namespace lumetta {
 // The text whose cell height is a line's least height, whatever its runs.
 constexpr std::string_view kLineSample = "gh";
 
-enum LineAlignment : std::uint8_t { laLeft = 0, laRight = 1, laCenter = 2 };
+// laStart, until a P sets one: left, or right in a right-to-left paragraph.
+enum LineAlignment : std::uint8_t { laLeft = 0, laRight = 1, laCenter = 2, laStart = 3 };
 
 // What flows from one line of the text into the next: the spans open, the
 // colours they saved and the counters. Both passes of a line start from the
@@ -53,7 +56,7 @@ struct PassCarry {
 struct LineGeometry {
     TRect LineRect;
     TRect DrawRect; // the line at its aligned place, where the second pass lays it out
-    LineAlignment LineAlign = laLeft;
+    LineAlignment LineAlign = laStart;
     int Pen = 0;
     int LineHeight = 0;
     int SubOffset = 0;
@@ -61,10 +64,24 @@ struct LineGeometry {
     int BaselineOffset = 0;
 };
 
+// A text run or picture of a line, as the measuring pass placed it.
+struct LineItem {
+    std::uint32_t Length = 0; // a text run's bytes in LineText; 0 for a picture
+    int X = 0;                // the pen where it starts
+    int Width = 0;
+    std::uint8_t Level = 0; // its resolved bidirectional level
+    bool Blank = false;     // spaces only
+    int VisualX = 0;        // from the line's left edge, once reordered
+};
+
 // What the measuring pass records of a line for the second pass.
 struct LineRecord {
     std::string LineText;           // the markup it consumed
     std::vector<bool> IndentsTaken; // which IND tags it applied, in order
+    std::vector<LineItem> Items;    // in the order they were consumed
+    int ParagraphLevel = 0;         // of the paragraph the line's first item belongs to
+    int Width = 0;                  // the line's width, as alignment takes it
+    bool Visual = false;            // items stand at their VisualX, not where the pen puts them
 };
 
 // The hit anchor and the focused anchor's frame, as far as they are found.
@@ -93,6 +110,10 @@ struct MarkupRenderState {
     LineGeometry Line;
     LineRecord Record;
     AnchorHits Hits;
+    ParagraphAnalysis Analysis;  // of the text ahead of the measuring pass
+    bool Analysed = false;       // Analysis holds the paragraph the measuring pass is in
+    bool ParagraphEnded = false; // a tag that starts a paragraph was consumed since
+    unsigned AnalysedEdits = 0;  // the markup's edits when Analysis was made
 };
 
 enum class PassRole {
@@ -143,12 +164,33 @@ struct LinePass {
     bool LineFull = false;
     bool ItemSeen = false;
     int TrailingSpace = 0;
-    std::size_t IndentIndex = 0; // the next entry of IndentsTaken the drawing pass reads
+    std::size_t IndentIndex = 0;    // the next entry of IndentsTaken the drawing pass reads
+    std::size_t ItemIndex = 0;      // the next entry of Items the second pass places
+    const LineItem* Item = nullptr; // the item being placed by the second pass
+    int TagLevel = 0;               // the level of the tag at hand, for a picture
+    bool LineHasContent = false;    // a run or picture was accepted on the line
+    bool PieceOpen = false;         // the last run ended where no line may break
+    bool ContentBeforePiece = false;
+    int PieceStartPen = 0;
+    int AnchorLeft = 0; // the visual extent of the open anchor's items on this line
+    int AnchorRight = 0;
+    bool AnchorSpanned = false;
 
     bool Measuring() const { return Role != PassRole::Draw; }
     bool Draws() const { return Role == PassRole::Draw; }
     bool FirstPass() const { return Role == PassRole::LineMeasure; }
     bool TestsHits() const { return Role == PassesOf(State.Args.Mode).HitTester; }
+    bool Visual() const { return !FirstPass() && State.Record.Visual; }
+    // Widens the open anchor's extent on this line by an item placed at its
+    // reordered place; the anchor's rectangles are then that extent.
+    void SpanAnchor(int left, int right)
+    {
+        if (!Visual())
+            return;
+        AnchorLeft = AnchorSpanned ? std::min(AnchorLeft, left) : left;
+        AnchorRight = AnchorSpanned ? std::max(AnchorRight, right) : right;
+        AnchorSpanned = true;
+    }
 };
 
 } // namespace lumetta

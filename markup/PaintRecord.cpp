@@ -82,6 +82,7 @@ void PaintRecord::Draw(Canvas& canvas, const Op& op, std::uint32_t& fontIndex) c
     canvas.brushColor = state.Brush;
     canvas.penColor = state.Pen;
     canvas.penWidth = state.PenWidth;
+    canvas.bidiLevel = state.BidiLevel;
     const TRect& r = op.Rect;
     switch (state.Kind) {
     case OpKind::Text: canvas.DrawRun(TextOf(op), r); break;
@@ -165,10 +166,10 @@ std::uint32_t PaintRecorder::CurrentState(OpKind kind)
     const auto [fontIt, fontAdded] = fontIds_.emplace(font, static_cast<std::uint32_t>(record_.fonts_.size()));
     if (fontAdded)
         record_.fonts_.push_back(font);
-    const auto key = std::make_tuple(kind, fontIt->second, brushColor, penColor, penWidth);
+    const auto key = std::make_tuple(kind, fontIt->second, brushColor, penColor, penWidth, bidiLevel);
     const auto [it, added] = stateIds_.emplace(key, static_cast<std::uint32_t>(record_.states_.size()));
     if (added)
-        record_.states_.push_back({kind, fontIt->second, brushColor, penColor, penWidth});
+        record_.states_.push_back({kind, fontIt->second, brushColor, penColor, penWidth, bidiLevel});
     return it->second;
 }
 

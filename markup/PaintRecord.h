@@ -41,6 +41,7 @@ private:
         TColor Brush;
         TColor Pen;
         int PenWidth;
+        int BidiLevel;
     };
 
     OpKind KindOf(const Op& op) const { return states_[op.State].Kind; }
@@ -95,7 +96,7 @@ private:
     Canvas& measurer_;
     PaintRecord record_;
     std::unordered_map<Font, std::uint32_t, FontHash> fontIds_;
-    std::map<std::tuple<OpKind, std::uint32_t, TColor, TColor, int>, std::uint32_t> stateIds_;
+    std::map<std::tuple<OpKind, std::uint32_t, TColor, TColor, int, int>, std::uint32_t> stateIds_;
     std::unordered_map<const Bitmap*, std::uint32_t> bitmapIds_;
 };
 

@@ -23,7 +23,9 @@ DrawOp RecordingCanvas::ShapeOp(OpKind kind, const TRect& rect) const
 
 void RecordingCanvas::DrawRun(std::string_view text, const TRect& rect)
 {
-    Ops.push_back(TextOp(OpKind::Text, text, rect));
+    DrawOp op = TextOp(OpKind::Text, text, rect);
+    op.Level = bidiLevel;
+    Ops.push_back(op);
 }
 
 void RecordingCanvas::DrawChar(std::string_view ch, const TRect& rect)

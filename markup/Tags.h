@@ -25,6 +25,8 @@ std::string_view AttributeValue(std::string_view tagText, std::string_view name,
 // Anchors
 void OpenAnchor(std::string_view markup, LinePass& pass);
 void CloseAnchor(std::string_view markup, LinePass& pass);
+// Sets the focus frame's sides to the open anchor's part of the line.
+void FrameAnchorSpan(const LinePass& pass, TRect& frame);
 
 } // namespace lumetta
 

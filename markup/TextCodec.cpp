@@ -49,22 +49,26 @@ std::size_t Utf8Length(std::string_view s, char32_t& code)
 
 } // namespace
 
+std::size_t DecodeChar(std::string_view bytes, char32_t& code)
+{
+    const auto b = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = b < 0x80 ? 0 : Utf8Length(bytes, code);
+    if (length > 0)
+        return length;
+    code = FromCp1252(b);
+    return 1;
+}
+
 std::u32string DecodeText(std::string_view bytes, std::string_view face)
 {
     const bool symbol = face == "Symbol";
     std::u32string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
         char32_t code = 0;
-        const std::size_t length = b < 0x80 ? 0 : Utf8Length(bytes.substr(i), code);
-        if (length > 0) {
-            out += code;
-            i += length;
-            continue;
-        }
-        out += (symbol && b == 0xB7) ? char32_t{0x2022} : FromCp1252(b);
-        ++i;
+        const std::size_t length = DecodeChar(bytes.substr(i), code);
+        out += (symbol && bytes[i] == '\xB7') ? char32_t{0x2022} : code;
+        i += length;
     }
     return out;
 }

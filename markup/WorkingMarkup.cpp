@@ -33,6 +33,7 @@ void WorkingMarkup::EraseAt(std::size_t index)
     assert(front_ <= index && index < buffer_.size()); // never in what is consumed
     std::memmove(&buffer_[front_ + 1], &buffer_[front_], index - front_);
     ++front_;
+    ++edits_;
     if (hashSearchFrom_ < index)
         ++hashSearchFrom_;
     if (noCloserFrom_ <= index) // the byte before it moved onto it

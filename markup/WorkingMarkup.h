@@ -14,6 +14,17 @@ public:
     explicit WorkingMarkup(std::string text = {}) : buffer_(std::move(text)) {}
 
     std::string_view Rest() const { return std::string_view(buffer_).substr(front_); }
+    // The whole buffer, and where the rest starts in it. Unwrapping moves
+    // what stands between the front and the erased byte: Edits() tells when.
+    std::string_view Buffer() const { return buffer_; }
+    std::size_t Offset() const { return front_; }
+    unsigned Edits() const { return edits_; }
+    // Only back to an offset consumed since the last edit.
+    void Rewind(std::size_t offset)
+    {
+        assert(offset <= front_);
+        front_ = offset;
+    }
     bool Empty() const { return front_ >= buffer_.size(); }
     bool StartsWith(char c) const { return !Empty() && buffer_[front_] == c; }
     // Callers consume only what Rest() showed them.
@@ -33,6 +44,7 @@ private:
 
     std::string buffer_;
     std::size_t front_ = 0;
+    unsigned edits_ = 0;
     std::size_t hashSearchFrom_ = 0;               // no "<#" starts before this index
     std::size_t noCloserFrom_ = std::string::npos; // no ">" stands at or after this index
 };

@@ -400,8 +400,11 @@ void QtCanvas::DrawShaped(RunFacts& facts, std::string_view text, QPoint baselin
     if (!OnWholeDevicePixels(painter_->deviceTransform()) || !Shape(facts, text)) {
         MeasuredFont& measured = Current();
         const QFont previous = painter_->font();
+        const Qt::LayoutDirection direction = painter_->layoutDirection();
         painter_->setFont(measured.undecorated);
+        painter_->setLayoutDirection(RunDirection());
         DrawTabbedText(Decode(text), baseline.x(), baseline.y());
+        painter_->setLayoutDirection(direction);
         painter_->setFont(previous);
         return;
     }
@@ -409,10 +412,13 @@ void QtCanvas::DrawShaped(RunFacts& facts, std::string_view text, QPoint baselin
         painter_->drawGlyphRun(baseline, run);
 }
 
+// The engine orders runs itself; each is shaped in the direction of its level.
+Qt::LayoutDirection QtCanvas::RunDirection() const { return bidiLevel % 2 == 1 ? Qt::RightToLeft : Qt::LeftToRight; }
+
 // Shapes a run unless its glyphs are kept already; false when they cannot be kept.
 bool QtCanvas::Shape(RunFacts& facts, std::string_view text)
 {
-    const Qt::LayoutDirection direction = painter_->layoutDirection();
+    const Qt::LayoutDirection direction = RunDirection();
     if (facts.shaped && facts.shaped->direction == direction)
         return true;
     facts.shaped.reset();

@@ -92,6 +92,7 @@ private:
     QString Decode(std::string_view text) const;
     void DrawShaped(RunFacts& facts, std::string_view text, QPoint baseline);
     bool Shape(RunFacts& facts, std::string_view text);
+    Qt::LayoutDirection RunDirection() const;
     void DrawTabbedText(const QString& text, int x, int baseline);
     void DrawDecorations(int left, int width, int baseline);
     bool InkFits(RunFacts& facts, std::string_view text, const QRect& cell, const QRect& rect);

@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapTest,
                              WrapCase{"wraps", "aaa bbb ccc", 50, {"aaa bbb ", "ccc"}, 42},
                              // A run ending exactly at the right edge starts the next line.
                              WrapCase{"exactEdge", "aaa bbb ccc", 49, {"aaa ", "bbb ccc"}, 42},
-                             // A word wider than the line stays after what precedes it.
-                             WrapCase{"wideWord", "a xxxxxxxxxxxx b", 49, {"a xxxxxxxxxxxx ", "b"}, 84},
+                             // A word wider than the line starts the next line after other text.
+                             WrapCase{"wideWord", "a xxxxxxxxxxxx b", 49, {"a ", "xxxxxxxxxxxx ", "b"}, 72},
                              // A run alone on its line and as wide as the line stays.
                              WrapCase{"aloneAsWide", "xxxxxxxx y", 49, {"xxxxxxxx ", "y"}, 48},
                              WrapCase{"threeSpaces", "a   b", 200, {"a   b"}, 30},
