@@ -3,13 +3,16 @@
 # Designer's CMake package needs Qt's OpenGL module, which qt6-tools-dev does
 # not pull in; designer-qt6 is Designer itself, for working on forms. The
 # keyboard tests run once more on a virtual X display with the bus screen
-# readers listen on.
+# readers listen on. ICU gives the engine Unicode's line breaking and
+# bidirectional algorithms, unicode-data the line-breaking cases it is tested
+# against; the CJK and Thai fonts are for looking at those scripts.
 lumetta_packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-tools-dev libqt6opengl6-dev designer-qt6
-  fonts-dejavu-core fonts-liberation
+  libicu-dev unicode-data
+  fonts-dejavu-core fonts-liberation fonts-wqy-microhei fonts-tlwg-loma-otf
   xvfb xauth dbus-daemon at-spi2-core
 )
 
