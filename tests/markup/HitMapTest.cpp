@@ -93,6 +93,8 @@ TEST(HitMapTest, HandWrittenMarkupsAnswerAsTheHitTest)
         "<A href=\"a\">a</A><A href=\"a\">same name</A> <A href=\"\">empty name</A>",
         "<IMG src=\"lsys:0\" align=\"middle\"><A href=\"m\">beside a tall icon</A>",
         "<R a=\"900\"><A href=\"rot\">turned</A></R> <SHAD><A href=\"sh\">shadow</A></SHAD>",
+        "<A href=\"he\">גיבוי כל יום</A> to <A href=\"d\">Disk 2</A>, <A href=\"x\">abc שלום</A> עולם",
+        "<UL><LI><A href=\"l\">פריט</A> <IMG src=\"idx:0\"><LI>שני <A href=\"e\">end</A></UL>",
     };
     const std::vector<TRect> bounds = {
         {0, 0, 120, 60}, {5, 3, 60, 45}, {0, 0, 3, 3}, {10, 10, 10, 10}, {-20, -10, 40, 30}};

@@ -27,7 +27,7 @@ Lines VisualLines(const Layout& l)
         std::string run = op.Text + "@" + std::to_string(op.Rect.Left);
         if (op.Level % 2 == 1)
             run += "/" + std::to_string(op.Level);
-        rows[op.Rect.Bottom][op.Rect.Left] = run;
+        rows[op.Rect.Top][op.Rect.Left] = run;
     }
     Lines lines;
     for (const auto& [bottom, runs] : rows) {
@@ -45,11 +45,19 @@ Lines LogicalLines(const Layout& l)
     std::map<int, std::string> rows;
     for (const DrawOp& op : l.ops)
         if (op.Kind == OpKind::Text)
-            rows[op.Rect.Bottom] += op.Text;
+            rows[op.Rect.Top] += op.Text;
     Lines lines;
     for (const auto& [bottom, text] : rows)
         lines.push_back(text);
     return lines;
+}
+
+std::size_t DecodeLength(const std::string& utf8)
+{
+    std::size_t n = 0;
+    for (const char b : utf8)
+        n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    return n;
 }
 
 std::string Joined(const Lines& lines)
@@ -100,3 +108,92 @@ INSTANTIATE_TEST_SUITE_P(
         VisualCase{"forcedRtl", "Hi there", TextDirection::RightToLeft, {"Hi@152 |  @164 | there@170"}},
         VisualCase{"absoluteLeft", "<P align=\"left\">שלום", TextDirection::Auto, {"שלום@1/1"}}),
     [](const testing::TestParamInfo<VisualCase>& info) { return info.param.name; });
+
+struct UnicodeWrapCase {
+    const char* name;
+    const char* markup;
+    int right;
+    Lines lines; // each line's text, in the markup's order
+};
+
+class UnicodeWrapTest : public testing::TestWithParam<UnicodeWrapCase> {};
+
+TEST_P(UnicodeWrapTest, LinesBreakWhereUnicodeAllows)
+{
+    const UnicodeWrapCase& c = GetParam();
+    EXPECT_EQ(LogicalLines(RunLayout(c.markup, {0, 0, c.right, 1000})), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Latin, UnicodeWrapTest,
+                         testing::Values(
+                             // An anchor keeps the punctuation after it.
+                             UnicodeWrapCase{"commaAfterAnchor",
+                                             "Back up to <A href=\"d\">Disk</A>, then more",
+                                             100,
+                                             {"Back up to ", "Disk, then more"}},
+                             // A tag inside a word is no place to break.
+                             UnicodeWrapCase{
+                                 "subscriptInWord", "H<SUB>2</SUB>O is water", 20, {"H2O ", "is ", "water"}},
+                             UnicodeWrapCase{"boldInWord", "aaaa<B>bbb</B>c dd", 30, {"aaaabbbc ", "dd"}},
+                             // A word wider than the line starts a line of its own; none is lost.
+                             UnicodeWrapCase{"twoWideWords", "aaaa bbbb", 1, {"aaaa ", "bbbb"}},
+                             // No break before a colon, even after a space.
+                             UnicodeWrapCase{"spaceBeforeColon", "projects : Yes", 60, {"projects : ", "Yes"}},
+                             // Breaks after hyphens too.
+                             UnicodeWrapCase{"hyphen", "well-known words", 50, {"well-", "known ", "words"}}),
+                         [](const testing::TestParamInfo<UnicodeWrapCase>& info) { return info.param.name; });
+
+TEST(UnicodeWrap, ScriptsWithoutSpacesWrapWithNothingLost)
+{
+    for (const std::string text : {"日本語のテキストを折り返します。これは二行目です。", "中文文本没有空格也能换行。",
+                                   "ภาษาไทยเป็นภาษาที่ไม่มีการเว้นวรรคระหว่างคำ"}) {
+        const Lines lines = LogicalLines(RunLayout(text, {0, 0, 60, 1000}));
+        EXPECT_GE(lines.size(), 2u) << text;
+        EXPECT_EQ(Joined(lines), text);
+        for (const std::string& line : lines)
+            EXPECT_LE(DecodeLength(line) * 6, 59) << text << ": " << line;
+    }
+}
+
+TEST(RightToLeft, ListsIndentFromTheRightWithTheirBullets)
+{
+    const Layout l = RunLayout("<UL><LI>שלום<UL><LI>עולם</UL></UL>", kWide);
+    EXPECT_EQ(l.Lines({OpKind::Char, OpKind::Text}),
+              (Lines{"char \"\xB7\" (188,0,200,14) Symbol 9 - color=000000 brush=none",
+                     "text \"שלום\" (164,0,200,14) Sans 9 - color=000000 brush=none level=1",
+                     "char \"o\" (176,14,200,28) Symbol 9 - color=000000 brush=none",
+                     "text \"עולם\" (152,14,200,28) Sans 9 - color=000000 brush=none level=1"}));
+}
+
+struct BidiHitCase {
+    const char* name;
+    const char* markup;
+    int x;
+    std::string hitName; // empty: none
+    TRect anchorRect;
+};
+
+class BidiHitTest : public testing::TestWithParam<BidiHitCase> {};
+
+TEST_P(BidiHitTest, HitsFollowTheVisualPlaces)
+{
+    const BidiHitCase& c = GetParam();
+    Layout l = RunLayout(c.markup, kWide, HitAt(c.x, 7));
+    EXPECT_EQ(l.out.HitName, c.hitName);
+    if (!c.hitName.empty())
+        EXPECT_EQ(l.out.AnchorRect, c.anchorRect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, BidiHitTest,
+    testing::Values(
+        // Right to left: the first anchor is the right one.
+        BidiHitCase{"firstWord", "<A href=\"a\">שלום</A> <A href=\"b\">עולם</A>", 188, "a", {176, 0, 200, 14}},
+        BidiHitCase{"secondWord", "<A href=\"a\">שלום</A> <A href=\"b\">עולם</A>", 158, "b", {146, 0, 170, 14}},
+        BidiHitCase{"spaceBetween", "<A href=\"a\">שלום</A> <A href=\"b\">עולם</A>", 173, "", {}},
+        // An anchor split by the reordering reports the box around its pieces,
+        // and the word between them is not part of it.
+        BidiHitCase{"splitPiece", "<A href=\"x\">abc שלום</A> עולם", 60, "x", {1, 0, 79, 14}},
+        BidiHitCase{"splitLatinPiece", "<A href=\"x\">abc שלום</A> עולם", 10, "x", {1, 0, 79, 14}},
+        BidiHitCase{"betweenPieces", "<A href=\"x\">abc שלום</A> עולם", 30, "", {}}),
+    [](const testing::TestParamInfo<BidiHitCase>& info) { return info.param.name; });
