@@ -337,6 +337,20 @@ lumetta::Font TLumetta::CanvasFont() const
     return font;
 }
 
+namespace {
+
+TextDirection EngineDirection(Qt::LayoutDirection direction)
+{
+    switch (direction) {
+    case Qt::LeftToRight: return TextDirection::LeftToRight;
+    case Qt::RightToLeft: return TextDirection::RightToLeft;
+    case Qt::LayoutDirectionAuto: break;
+    }
+    return TextDirection::Auto;
+}
+
+} // namespace
+
 MarkupArgs TLumetta::CommonArgs() const
 {
     MarkupArgs args;
@@ -344,6 +358,8 @@ MarkupArgs TLumetta::CommonArgs() const
     args.Pictures = pictures_;
     args.ShadowOffset = shadowOffset_;
     args.Hover = hover_;
+    args.Direction = EngineDirection(textDirection_);
+    args.NeutralDirection = EngineDirection(layoutDirection());
     return args;
 }
 

@@ -114,6 +114,9 @@ class TLumetta : public QWidget {
     Q_PROPERTY(QString Hint READ HintText WRITE SetHintText NOTIFY hintChanged)
     /// The control's cursor; the hand shows over parameters while it is crDefault.
     Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor NOTIFY cursorChanged)
+    /// The direction every paragraph reads in. Auto, the default: that of the
+    /// paragraph's first letter, or the control's layout direction without one.
+    Q_PROPERTY(Qt::LayoutDirection textDirection READ textDirection WRITE setTextDirection NOTIFY textDirectionChanged)
 
 public:
     /// An empty control, 65 x 17 pixels, without a frame.
@@ -316,6 +319,14 @@ public:
     /// Sets Color from a QColor.
     void setColor(const QColor& value) { SetColor(PlainColor(value)); }
 
+    /// The direction paragraphs read in; Qt::LayoutDirectionAuto by default.
+    Qt::LayoutDirection textDirection() const { return textDirection_; }
+    void setTextDirection(Qt::LayoutDirection direction);
+    /// Sets the markup (a line each, split at line breaks), then writes back
+    /// the value of every parameter the old markup held under a name the new
+    /// one has: a translated sentence keeps the user's choices.
+    void setTextKeepingValues(const QString& markup);
+
     /// Font as a QFont, the one the canvas draws with.
     QFont qFont() const;
     /// Sets Font from a QFont; Font's colour, charset and rotation stay.
@@ -365,6 +376,8 @@ signals:
     void hintChanged();
     /// Cursor changed, by the owner or to and from the hand over a parameter.
     void cursorChanged();
+    /// textDirection changed.
+    void textDirectionChanged();
 
 protected:
     virtual std::string GetDisplayText() const;
@@ -487,6 +500,11 @@ private:
     void ClickStage(const std::string& name);
     void MenuStage(const std::string& name, const TRect& paramRect);
     void ListStage(const std::string& name, const TRect& paramRect);
+    struct PopupPlace {
+        QPoint At; // in global coordinates
+        Qt::LayoutDirection Direction;
+    };
+    PopupPlace PopupPlaceFor(const std::string& name, const TRect& paramRect) const;
     enum class ValueSource { Click, Menu, ListBox };
     void TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
                          ValueSource source);
@@ -534,6 +552,7 @@ private:
     std::optional<TRect> ParamRectAt(int index) const;
     int PaintedFocusIndex() const;
     bool MoveFocusBy(int step);
+    void MoveFocusAcross(int step);
     void MoveFocusTo(int index);
     void JumpToValueStartingWith(const QString& letter);
     void ShowFocusedParamHint();
@@ -557,6 +576,7 @@ private:
     int shadowOffset_ = 2;
     TColor shadowColor_ = clGray;
     bool hover_ = false;
+    Qt::LayoutDirection textDirection_ = Qt::LayoutDirectionAuto;
     int hoverIndex_ = -1;
     TColor hoverColor_ = clNone;
     TColor hoverFontColor_ = clNone;

@@ -59,6 +59,19 @@ void TLumetta::ClickStage(const std::string& name)
     TakeChosenValue(name, oldValue, value, ValueSource::Click);
 }
 
+// Pop-ups open below the parameter at its start: its left edge, or its right
+// edge in a right-to-left paragraph, where they read right to left too and
+// stand to the left of that point.
+TLumetta::PopupPlace TLumetta::PopupPlaceFor(const std::string& name, const TRect& paramRect) const
+{
+    const std::vector<AnchorEntry> anchors = HitLayout().Anchors();
+    const auto anchor =
+        std::find_if(anchors.begin(), anchors.end(), [&](const AnchorEntry& a) { return a.Name == name; });
+    if (anchor == anchors.end() || !anchor->RightToLeft)
+        return {mapToGlobal(QPoint(paramRect.Left, paramRect.Bottom)), Qt::LeftToRight};
+    return {mapToGlobal(QPoint(paramRect.Right, paramRect.Bottom)), Qt::RightToLeft};
+}
+
 void TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
 {
     TStringList values;
@@ -66,14 +79,18 @@ void TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
     OnParamPopup(this, name, values, doPopup);
     if (!doPopup)
         return;
-    const QPoint anchor = mapToGlobal(QPoint(paramRect.Left, paramRect.Bottom));
+    const PopupPlace place = PopupPlaceFor(name, paramRect);
     valueMenu_->clear(); // the menu owns its items, so this frees them
     for (const std::string& value : values.Lines()) {
         QAction* item = valueMenu_->addAction(QString::fromStdString(value));
         connect(item, &QAction::triggered, this, [this, item] { PopupItemClick(item); });
     }
     popupParam_ = name;
-    valueMenu_->popup(anchor);
+    valueMenu_->setLayoutDirection(place.Direction);
+    if (place.Direction == Qt::RightToLeft) // Qt's menu takes the point as its top-left corner all the same
+        valueMenu_->popup(place.At - QPoint(valueMenu_->sizeHint().width(), 0));
+    else
+        valueMenu_->popup(place.At);
 }
 
 void TLumetta::PopupItemClick(QAction* Sender)
@@ -121,8 +138,9 @@ void TLumetta::ListStage(const std::string& name, const TRect& paramRect)
     OnParamList(this, name, values, doPopup);
     if (!doPopup)
         return;
-    const QPoint anchor = mapToGlobal(QPoint(paramRect.Left, paramRect.Bottom));
-    ValueListBox()->Open(*this, name, anchor, values, current);
+    const PopupPlace place = PopupPlaceFor(name, paramRect);
+    ValueListBox()->setLayoutDirection(place.Direction);
+    ValueListBox()->Open(*this, name, place.At, values, current);
 }
 
 } // namespace lumetta

@@ -168,6 +168,30 @@ bool TLumetta::MoveFocusBy(int step)
     return true;
 }
 
+// Left and Right go to the parameter beside the focused one on screen: in
+// the order of the lines, and on a line from left to right, which a
+// right-to-left paragraph reverses against the markup's order. Parameters
+// that are not laid out keep the markup's order after the others.
+void TLumetta::MoveFocusAcross(int step)
+{
+    const int count = static_cast<int>(ParamNames().size());
+    std::vector<std::pair<std::optional<TRect>, int>> places;
+    for (int i = 0; i < count; ++i)
+        places.emplace_back(ParamRectAt(i), i);
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) {
+        if (!a.first || !b.first)
+            return a.first.has_value() && !b.first.has_value();
+        return std::make_pair(a.first->Top, a.first->Left) < std::make_pair(b.first->Top, b.first->Left);
+    });
+    const auto focused =
+        std::find_if(places.begin(), places.end(), [this](const auto& place) { return place.second == focusParam_; });
+    if (focused == places.end())
+        return;
+    const auto to = (focused - places.begin()) + step;
+    if (to >= 0 && to < count)
+        MoveFocusTo(places[static_cast<std::size_t>(to)].second);
+}
+
 void TLumetta::MoveFocusTo(int index)
 {
     focusCue_ = true;
@@ -198,8 +222,8 @@ bool TLumetta::HandleKey(const QKeyEvent& key)
         else
             MoveFocusBy(1);
         return true;
-    case Qt::Key_Right: MoveFocusBy(1); return true;
-    case Qt::Key_Left:
+    case Qt::Key_Right: MoveFocusAcross(1); return true;
+    case Qt::Key_Left: MoveFocusAcross(-1); return true;
     case Qt::Key_Up: MoveFocusBy(-1); return true;
     case Qt::Key_Home: MoveFocusTo(0); return true;
     case Qt::Key_End: MoveFocusTo(static_cast<int>(ParamNames().size()) - 1); return true;

@@ -4,6 +4,7 @@
 #include "control/Lumetta.h"
 
 #include "markup/TextCodec.h"
+#include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
 
 #include <QMetaMethod>
@@ -69,10 +70,37 @@ void TLumetta::SetParamValue(const QString& name, const QString& value)
     SetParamValue(name.toStdString(), value.toStdString());
 }
 
-// The palette gives the system colours and the enabled state the text's.
+void TLumetta::setTextDirection(Qt::LayoutDirection direction)
+{
+    if (direction == textDirection_)
+        return;
+    textDirection_ = direction;
+    LayoutStale();
+    update();
+    emit textDirectionChanged();
+}
+
+void TLumetta::setTextKeepingValues(const QString& markup)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const QString& name : ParamNames())
+        values.emplace_back(name.toStdString(), GetParamValue(name.toStdString()));
+    TStringList lines;
+    for (const std::string& line : SplitLines(markup.toStdString()))
+        lines.Add(line);
+    SetHTMLText(&lines);
+    const QStringList names = ParamNames();
+    for (const auto& [name, value] : values)
+        if (names.contains(ToQString(name)))
+            SetParamValue(name, value);
+}
+
+// The palette gives the system colours and the enabled state the text's; the
+// layout direction the direction of paragraphs without a letter.
 void TLumetta::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange ||
+        event->type() == QEvent::LayoutDirectionChange)
         LayoutStale();
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)

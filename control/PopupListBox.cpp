@@ -42,6 +42,8 @@ void TPopupListBox::Open(TLumetta& owner, const std::string& name, const QPoint&
     setFrameStyle(QFrame::Box | QFrame::Plain); // a flat one-line border
     setLineWidth(1);
     SizeListToItems(*this);
+    if (isRightToLeft()) // anchored at its top-right corner
+        move(anchor.x() - width(), anchor.y());
     SelectValue(current);
     setFocus();
 }

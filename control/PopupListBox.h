@@ -24,6 +24,7 @@ public:
 
     // Shows values below anchor for the parameter name of owner, the current
     // value preselected (letter case ignored), and takes the keyboard focus.
+    // Right to left, anchor is its top-right corner.
     void Open(TLumetta& owner, const std::string& name, const QPoint& anchor, const TStringList& values,
               const std::string& current);
 

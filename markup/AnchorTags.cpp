@@ -73,7 +73,7 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     st.Hits.HitRect.Left = SatAdd(pass.PassRect.Left, st.Line.Pen);
     st.Hits.HitRect.Top = pass.PassRect.Top;
     if (args.Recorder && pass.TestsHits())
-        args.Recorder->AnchorOpened(st.Flow.CurrentHref, st.Flow.AnchorCount);
+        args.Recorder->AnchorOpened(st.Flow.CurrentHref, st.Flow.AnchorCount, st.Record.ParagraphLevel % 2 == 1);
 }
 
 void CloseAnchor(std::string_view, LinePass& pass)

@@ -20,7 +20,10 @@ class HitMapBuilder : public HitRecorder {
 public:
     explicit HitMapBuilder(AnchorHitMap& map) : map_(map) {}
 
-    void AnchorOpened(const std::string& href, int index) override { map_.anchors_.push_back({Intern(href), index}); }
+    void AnchorOpened(const std::string& href, int index, bool rightToLeft) override
+    {
+        map_.anchors_.push_back({Intern(href), index, rightToLeft});
+    }
 
     void Hot(const HotBox& box, const std::string& href) override
     {
@@ -135,7 +138,7 @@ std::vector<AnchorEntry> AnchorHitMap::Anchors() const
     std::vector<AnchorEntry> entries;
     entries.reserve(anchors_.size());
     for (const Anchor& anchor : anchors_)
-        entries.push_back({hrefs_[anchor.Href], anchor.Index});
+        entries.push_back({hrefs_[anchor.Href], anchor.Index, anchor.RightToLeft});
     return entries;
 }
 

@@ -31,8 +31,9 @@ struct HotBox {
 class HitRecorder {
 public:
     virtual ~HitRecorder() = default;
-    // index: the anchor's 1-based number, as HitIndex gives it.
-    virtual void AnchorOpened(const std::string& href, int index) = 0;
+    // index: the anchor's 1-based number, as HitIndex gives it; rightToLeft:
+    // it opens in a right-to-left paragraph.
+    virtual void AnchorOpened(const std::string& href, int index, bool rightToLeft) = 0;
     // A run or picture inside an anchor.
     virtual void Hot(const HotBox& box, const std::string& href) = 0;
     // An anchor closer, with the rectangle and index it reports when a hit is pending.
@@ -54,6 +55,7 @@ struct AnchorHit {
 struct AnchorEntry {
     std::string_view Name;
     int Index; // 1-based, as HitIndex
+    bool RightToLeft; // in a right-to-left paragraph
 };
 
 // The markup's hit test, laid out once: one DrawMarkup call in hit-test
@@ -90,6 +92,7 @@ private:
     struct Anchor {
         std::uint32_t Href;
         int Index;
+        bool RightToLeft;
     };
 
     void FindHits(std::size_t start, std::size_t end, int x, int y, const Box*& named, const Box*& closed) const;

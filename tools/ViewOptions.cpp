@@ -6,7 +6,8 @@ namespace lumetta::view {
 
 const char* const kUsage = "usage: lumetta-view [--help] [--version]\n"
                            "                    [--metrics fixed|qt] [--font FAMILY,SIZE] [--width N] [--height N]\n"
-                           "                    [--hover-index N] [--png FILE] [--dump] [--hit X,Y]\n"
+                           "                    [--direction auto|ltr|rtl] [--hover-index N]\n"
+                           "                    [--png FILE] [--dump] [--hit X,Y]\n"
                            "                    [--get NAME] [--set NAME=VALUE] [FILE|-]\n";
 
 namespace {
@@ -45,6 +46,17 @@ private:
     std::size_t next_ = 0;
 };
 
+TextDirection DirectionNamed(const std::string& name)
+{
+    if (name == "auto")
+        return TextDirection::Auto;
+    if (name == "ltr")
+        return TextDirection::LeftToRight;
+    if (name == "rtl")
+        return TextDirection::RightToLeft;
+    throw UsageError("--direction: expected auto, ltr or rtl, not '" + name + "'");
+}
+
 } // namespace
 
 ViewOptions ParseOptions(const std::vector<std::string>& args)
@@ -73,6 +85,8 @@ ViewOptions ParseOptions(const std::vector<std::string>& args)
             o.width = ToInt(reader.ValueOf(arg), arg);
         } else if (arg == "--height") {
             o.height = ToInt(reader.ValueOf(arg), arg);
+        } else if (arg == "--direction") {
+            o.direction = DirectionNamed(reader.ValueOf(arg));
         } else if (arg == "--hover-index") {
             o.hoverIndex = ToInt(reader.ValueOf(arg), arg);
         } else if (arg == "--png") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "markup/TextAnalysis.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,7 +23,8 @@ struct ViewOptions {
     std::string fontFamily; // empty: the platform's sans-serif
     int fontSize = 9;
     int width = 400;
-    std::optional<int> height; // none: unlimited
+    std::optional<int> height;                     // none: unlimited
+    TextDirection direction = TextDirection::Auto; // of every paragraph
     std::optional<int> hoverIndex;
     std::string pngPath;
     bool dump = false;

@@ -98,6 +98,7 @@ ViewSetup MakeSetup(const ViewOptions& o, const ImageSource& pictures)
                           ? QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString()
                           : o.fontFamily;
     setup.font.SetSize(o.fontSize);
+    setup.args.Direction = o.direction;
     if (o.hoverIndex) {
         setup.args.Hover = true;
         setup.args.HoverIndex = *o.hoverIndex;
@@ -131,7 +132,7 @@ std::string OpJson(const DrawOp& op)
            ", \"size\": " + std::to_string(f.PointSize()) + ", \"style\": \"" + StyleText(f.Style) +
            "\", \"color\": \"" + ColorText(f.Color) + "\", \"brush\": \"" + ColorText(op.Brush) +
            "\", \"orientation\": " + std::to_string(f.Orientation) + ", \"pen\": \"" + ColorText(op.Pen) +
-           "\", \"pen_width\": " + std::to_string(op.PenWidth) + "}";
+           "\", \"pen_width\": " + std::to_string(op.PenWidth) + ", \"level\": " + std::to_string(op.Level) + "}";
 }
 
 void PrintHit(const std::string& markup, const ViewSetup& setup, std::pair<int, int> point)
@@ -172,6 +173,7 @@ void Replay(const std::vector<DrawOp>& ops, QtCanvas& canvas)
         canvas.brushColor = op.Brush;
         canvas.penColor = op.Pen;
         canvas.penWidth = op.PenWidth;
+        canvas.bidiLevel = op.Level;
         const TRect& r = op.Rect;
         switch (op.Kind) {
         case OpKind::Text: canvas.DrawRun(op.Text, r); break;

@@ -20,10 +20,16 @@ expect "hit beside it" '{"result": false, "name": "", "index": -1, "rect": null}
   "$(echo "$markup" | "$view" --metrics fixed --hit 2,7 -)"
 expect "hit on an anchor without href" '{"result": true, "name": "", "index": 1, "rect": [1, 0, 7, 14]}' \
   "$(echo '<A>x</A>' | "$view" --metrics fixed --hit 3,7 -)"
-expect "dump shows rotation and pen" '"orientation": 900, "pen": "none", "pen_width": 0}' \
+expect "dump shows rotation and pen" '"orientation": 900, "pen": "none", "pen_width": 0, "level": 0}' \
   "$(echo '<R a="90">x' | "$view" --metrics fixed --dump - | sed -n 2p | grep -o '"orientation.*')"
-expect "dump shows a rule's pen" '"pen": "000000", "pen_width": 1}' \
+expect "dump shows a rule's pen" '"pen": "000000", "pen_width": 1, "level": 0}' \
   "$(echo '<HR>' | "$view" --metrics fixed --dump - | sed -n 2p | grep -o '"pen".*')"
+expect "dump shows a run's level" '"text": "שלום", "level": 1' \
+  "$(echo 'שלום' | "$view" --metrics fixed --dump - | sed -n 2p | grep -o '"text": "[^"]*"\|"level": [0-9]*' | paste -sd, | sed 's/,/, /')"
+expect "a right-to-left paragraph starts at the right" '"rect": [388, 0, 400, 14]' \
+  "$(echo 'Hi' | "$view" --metrics fixed --direction rtl --dump - | sed -n 2p | grep -o '"rect": \[[^]]*\]')"
+expect "an unknown direction is refused" 'lumetta-view: --direction: expected auto, ltr or rtl, not '"'"'up'"'"'' \
+  "$(echo 'x' | "$view" --direction up --dump - 2>&1)"
 expect "dump header" '{"max_width": 36, "total_height": 14, "anchor_count": 1, "plain_text": "a link", "ops": [' \
   "$(echo "$markup" | "$view" --metrics fixed --dump - | head -n 1)"
 expect "hover index styles one anchor" '"style": "-"' \
