@@ -54,7 +54,7 @@ struct AnchorHit {
 
 struct AnchorEntry {
     std::string_view Name;
-    int Index; // 1-based, as HitIndex
+    int Index;        // 1-based, as HitIndex
     bool RightToLeft; // in a right-to-left paragraph
 };
 

@@ -117,13 +117,12 @@ std::string_view CutRun(std::string_view markup)
     return markup.substr(0, markup[stop] == ' ' ? stop + 1 : stop);
 }
 
-// Beside the spaces, a run also ends where a line may break and where the
-// reading direction changes.
-std::string_view CutAtOpportunities(const ParagraphAnalysis& analysis, std::size_t at, std::string_view run)
+// Beside the spaces, a run also ends where the reading direction changes.
+std::string_view CutAtLevelChanges(const ParagraphAnalysis& analysis, std::size_t at, std::string_view run)
 {
     const int level = analysis.LevelAt(at);
     for (std::size_t i = 1; i < run.size(); ++i) {
-        if (analysis.BreakBefore(at + i) || analysis.LevelAt(at + i) != level)
+        if (analysis.LevelAt(at + i) != level)
             return run.substr(0, i);
     }
     // In a paragraph that is reordered a run's space stands alone, so that the
@@ -140,7 +139,7 @@ std::string_view NextRun(LinePass& pass, WorkingMarkup& markup)
     if (run.empty())
         return run;
     if (pass.FirstPass())
-        return CutAtOpportunities(AnalysisAt(pass, markup), markup.Offset(), run);
+        return CutAtLevelChanges(AnalysisAt(pass, markup), markup.Offset(), run);
     const std::vector<LineItem>& items = pass.State.Record.Items;
     pass.Item = nullptr;
     if (pass.ItemIndex >= items.size() || items[pass.ItemIndex].Length == 0)
@@ -340,8 +339,49 @@ void PlaceRun(LinePass& pass, const std::string& text)
         DrawRun(pass, text);
 }
 
+// A run that does not fit is cut at the last break opportunity inside it at
+// which it still does, or else after its first piece, which the fit rule
+// then judges. Only about as much of it is measured as the line can hold:
+// prefixes twice as long each time until one does not fit, then halving.
+std::string_view FittingPart(LinePass& pass, std::size_t at, std::string_view run)
+{
+    const ParagraphAnalysis& analysis = pass.State.Analysis;
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 1; i < run.size(); ++i)
+        if (analysis.BreakBefore(at + i))
+            cuts.push_back(i);
+    if (cuts.empty() || pass.State.Flow.HiddenOn)
+        return run;
+    cuts.push_back(run.size());
+    const int room = SatSub(pass.PassRect.Width(), pass.State.Line.Pen);
+    const auto fits = [&](std::size_t cut) {
+        return pass.Canvas.MeasureRun(DecodeEntities(run.substr(0, cuts[cut]))).cx < room;
+    };
+    std::size_t fitting = 0; // the cuts before this one fit
+    std::size_t failing = cuts.size();
+    for (std::size_t probe = 0; probe < cuts.size(); probe = probe * 2 + 1) {
+        if (!fits(probe)) {
+            failing = probe;
+            break;
+        }
+        fitting = probe + 1;
+    }
+    while (fitting < failing) {
+        const std::size_t middle = (fitting + failing) / 2;
+        if (fits(middle))
+            fitting = middle + 1;
+        else
+            failing = middle;
+    }
+    if (fitting == cuts.size())
+        return run;
+    return run.substr(0, cuts[fitting == 0 ? 0 : fitting - 1]);
+}
+
 void TextRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, std::optional<PieceStart>& piece)
 {
+    if (pass.FirstPass())
+        run = FittingPart(pass, markup.Offset(), run);
     const std::string text = DecodeEntities(run);
     if (!pass.FirstPass()) {
         GrowLineForRun(pass, text);
@@ -392,8 +432,6 @@ void PlacePicture(LinePass& pass, const WorkingMarkup& markup, std::string_view 
             pass.LineHasContent = true;
             if (items == 0)
                 st.Record.ParagraphLevel = analysis.ParagraphLevel();
-            const auto close = tag.find('>');
-            pass.PieceOpen = close != std::string_view::npos && !analysis.PieceEndsAt(at + close + 1);
         }
         return;
     }
@@ -416,6 +454,8 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
     const std::string_view rest = markup.Rest();
     const bool closing = rest.size() > 1 && rest[1] == '/';
     const TagHandler handler = closing ? ClosingTagHandler(rest) : OpeningTagHandler(rest);
+    // A tag that counts as a character ends the piece where the text after it may break.
+    const bool character = pass.FirstPass() && AnalysisAt(pass, markup).IsCharacterTag(markup.Offset());
     if (handler == Image)
         PlacePicture(pass, markup, rest);
     else if (handler)
@@ -432,6 +472,8 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
     if (pass.FirstPass())
         pass.State.Record.LineText += rest.substr(0, end + 1);
     markup.Consume(end + 1);
+    if (character)
+        pass.PieceOpen = !pass.State.Analysis.PieceEndsAt(markup.Offset());
 }
 
 void EndPass(LinePass& pass)

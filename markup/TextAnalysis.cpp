@@ -26,7 +26,9 @@ constexpr std::size_t kContextUnits = 32;
 constexpr char16_t kObjectReplacement = 0xFFFC; // what a picture is to the algorithms
 constexpr char16_t kLineSeparator = 0x2028;     // a break inside the paragraph
 
-enum class TagRole { None, Picture, LineBreak, ParagraphStart };
+constexpr char16_t kTab = 0x0009; // what an indentation is to them
+
+enum class TagRole { None, Picture, LineBreak, Indent, ParagraphStart };
 
 TagRole RoleOf(std::string_view tag)
 {
@@ -40,6 +42,8 @@ TagRole RoleOf(std::string_view tag)
         return TagRole::Picture;
     if (handler == LineBreak)
         return TagRole::LineBreak;
+    if (handler == Indent)
+        return TagRole::Indent;
     if (handler == OpenParagraph || handler == ListItem || handler == OpenList || handler == HorizontalRule)
         return TagRole::ParagraphStart;
     return TagRole::None;
@@ -110,6 +114,8 @@ ParagraphText ReadParagraph(std::string_view markup, std::size_t offset)
             text.Add(kObjectReplacement, i);
         else if (role == TagRole::LineBreak)
             text.Add(kLineSeparator, i);
+        else if (role == TagRole::Indent) // a jump of the pen, as a tab is
+            text.Add(kTab, i);
         i += close + 1;
     }
     text.End = std::min(i, markup.size());
@@ -251,6 +257,9 @@ void ParagraphAnalysis::Analyse(std::string_view markup, std::size_t offset, Sta
     for (std::size_t t = 0; t < text.Tags.size(); ++t) {
         if (breakBefore[text.TagsBefore[t]])
             flags_[text.Tags[t] - start_] |= kPieceEnd;
+        const std::size_t u = text.TagsBefore[t];
+        if (u < text.At.size() && text.At[u] == text.Tags[t])
+            flags_[text.Tags[t] - start_] |= kCharacterTag;
     }
 
     const std::size_t keep = std::min(kContextUnits, units.size());

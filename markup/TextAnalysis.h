@@ -36,6 +36,8 @@ public:
     // What stands at offset (text or tags) ends a piece that no line may cut:
     // the next text character is a break opportunity, or the analysed text ends.
     bool PieceEndsAt(std::size_t offset) const { return offset >= end_ || (Flags(offset) & kPieceEnd); }
+    // A tag at offset that counts as a character: a picture, a break, an indentation.
+    bool IsCharacterTag(std::size_t offset) const { return Flags(offset) & kCharacterTag; }
     // The resolved level of the character at offset: odd reads right to left.
     int LevelAt(std::size_t offset) const { return Flags(offset) & kLevelMask; }
     int ParagraphLevel() const { return paragraphLevel_; }
@@ -44,7 +46,8 @@ public:
 private:
     static constexpr std::uint8_t kBreakBefore = 0x80;
     static constexpr std::uint8_t kPieceEnd = 0x40;
-    static constexpr std::uint8_t kLevelMask = 0x3F;
+    static constexpr std::uint8_t kCharacterTag = 0x20;
+    static constexpr std::uint8_t kLevelMask = 0x1F; // deeper levels than this do not occur in labels
 
     std::uint8_t Flags(std::size_t offset) const { return Covers(offset) ? flags_[offset - start_] : 0; }
 

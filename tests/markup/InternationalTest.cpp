@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The owner's direction wins over the first strong character.
         VisualCase{"forcedRtl", "Hi there", TextDirection::RightToLeft, {"Hi@152 |  @164 | there@170"}},
         VisualCase{"absoluteLeft", "<P align=\"left\">שלום", TextDirection::Auto, {"שלום@1/1"}}),
-    [](const testing::TestParamInfo<VisualCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<VisualCase>& param) { return param.param.name; });
 
 struct UnicodeWrapCase {
     const char* name;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Latin, UnicodeWrapTest,
                              UnicodeWrapCase{"spaceBeforeColon", "projects : Yes", 60, {"projects : ", "Yes"}},
                              // Breaks after hyphens too.
                              UnicodeWrapCase{"hyphen", "well-known words", 50, {"well-", "known ", "words"}}),
-                         [](const testing::TestParamInfo<UnicodeWrapCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<UnicodeWrapCase>& param) { return param.param.name; });
 
 TEST(UnicodeWrap, ScriptsWithoutSpacesWrapWithNothingLost)
 {
@@ -180,8 +180,9 @@ TEST_P(BidiHitTest, HitsFollowTheVisualPlaces)
     const BidiHitCase& c = GetParam();
     Layout l = RunLayout(c.markup, kWide, HitAt(c.x, 7));
     EXPECT_EQ(l.out.HitName, c.hitName);
-    if (!c.hitName.empty())
+    if (!c.hitName.empty()) {
         EXPECT_EQ(l.out.AnchorRect, c.anchorRect);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,4 +197,4 @@ INSTANTIATE_TEST_SUITE_P(
         BidiHitCase{"splitPiece", "<A href=\"x\">abc שלום</A> עולם", 60, "x", {1, 0, 79, 14}},
         BidiHitCase{"splitLatinPiece", "<A href=\"x\">abc שלום</A> עולם", 10, "x", {1, 0, 79, 14}},
         BidiHitCase{"betweenPieces", "<A href=\"x\">abc שלום</A> עולם", 30, "", {}}),
-    [](const testing::TestParamInfo<BidiHitCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BidiHitCase>& param) { return param.param.name; });
