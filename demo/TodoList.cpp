@@ -9,12 +9,12 @@ namespace {
 constexpr int kAnsiCharset = 0;
 
 // The list is the sample file itself, compiled in.
-std::string Markup()
+QByteArray Markup(const char* resource = ":/demo/todo.markup")
 {
-    QFile todo(":/demo/todo.markup");
+    QFile todo(resource);
     if (!todo.open(QIODevice::ReadOnly))
-        qFatal("the compiled-in to-do list is missing");
-    return todo.readAll().toStdString();
+        qFatal("the compiled-in to-do list %s is missing", resource);
+    return todo.readAll();
 }
 
 } // namespace
@@ -55,7 +55,12 @@ void SetUp(TLumetta& control)
     control.SetParamHint(true);
     control.SetShadowColor(clGray);
     control.SetShadowOffset(2);
-    control.HTMLText().SetText(Markup());
+    control.HTMLText().SetText(Markup().toStdString());
+}
+
+void TranslateToHebrew(TLumetta& control)
+{
+    control.setTextKeepingValues(QString::fromUtf8(Markup(":/demo/todo.he.markup")));
 }
 
 } // namespace lumetta::todo

@@ -13,6 +13,9 @@ namespace lumetta::todo {
 // or its events.
 void SetUp(TLumetta& control);
 
+// Shows the list in Hebrew, read from the right, keeping every value.
+void TranslateToHebrew(TLumetta& control);
+
 // The face the list is drawn in.
 lumetta::Font Font();
 // A lowered outer bevel and a single border of width 0: the markup lies 2

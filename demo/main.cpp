@@ -1,5 +1,6 @@
 #include "LumettaVersion.h"
 #include "demo/Form1.h"
+#include "demo/TodoList.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -44,6 +45,9 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     const QCommandLineOption screenshot("screenshot", "Show the form, save it as a PNG into <file> and exit.", "file");
     parser.addOption(screenshot);
+    const QCommandLineOption language("lang", "Show the to-do list in <language>: en (the default) or he (Hebrew).",
+                                      "language", "en");
+    parser.addOption(language);
     if (AsksForTextOnly(argc, argv)) {
         QCoreApplication textOnly(argc, argv);
         parser.process(textOnly); // prints and exits
@@ -51,7 +55,16 @@ int main(int argc, char* argv[])
 
     QApplication application(argc, argv);
     parser.process(application);
+    const QString lang = parser.value(language);
+    if (lang != "en" && lang != "he") {
+        std::fprintf(stderr, "lumetta-demo: --lang: expected en or he, not %s\n", qPrintable(lang));
+        return 2;
+    }
+    if (lang == "he")
+        QApplication::setLayoutDirection(Qt::RightToLeft);
     lumetta::TForm1 Form1;
+    if (lang == "he")
+        lumetta::todo::TranslateToHebrew(*Form1.Lumetta1);
     Form1.show();
     if (parser.isSet(screenshot))
         return SaveScreenshot(Form1, parser.value(screenshot));

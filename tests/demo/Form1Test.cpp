@@ -66,6 +66,7 @@ private slots:
     void LabelsFitTheirCaptions_data();
     void LabelsFitTheirCaptions();
     void Lumetta1AsSetUp();
+    void HebrewListKeepsValuesAndReadsFromTheRight();
     void GetRightAfterStart();
     void SetWritesWhatWasTyped_data();
     void SetWritesWhatWasTyped();
@@ -137,6 +138,23 @@ void Form1Test::TabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
+}
+
+// The values are the user's: a translation keeps them, and the list reads
+// from the right, every parameter still reached.
+void Form1Test::HebrewListKeepsValuesAndReadsFromTheRight()
+{
+    TLumetta& list = *form->Lumetta1;
+    list.SetParamValue("time", std::string("every week"));
+    const QStringList names = list.ParamNames();
+    todo::TranslateToHebrew(list);
+    QCOMPARE(list.ParamNames(), names);
+    QCOMPARE(list.GetParamValue("time"), std::string("every week"));
+    QCOMPARE(list.GetParamValue("tool"), std::string("Tessera"));
+    QVERIFY(list.PlainText().startsWith(QString::fromUtf8("רשימת משימות")));
+    const TRect backup = test::ParamRectOf(list, "backup");
+    const TRect time = test::ParamRectOf(list, "time");
+    QVERIFY(time.Left > backup.Right); // the first parameter of the line stands right of the last
 }
 
 void Form1Test::ControlsAsPlaced_data()
