@@ -360,6 +360,7 @@ MarkupArgs TLumetta::CommonArgs() const
     args.Hover = hover_;
     args.Direction = EngineDirection(textDirection_);
     args.NeutralDirection = EngineDirection(layoutDirection());
+    args.Analyses = &analyses_;
     return args;
 }
 

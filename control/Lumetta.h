@@ -577,6 +577,9 @@ private:
     TColor shadowColor_ = clGray;
     bool hover_ = false;
     Qt::LayoutDirection textDirection_ = Qt::LayoutDirectionAuto;
+    // Where the markup's lines may break and how it reads: found once for a
+    // markup, whatever width it is laid out at.
+    mutable AnalysisStore analyses_;
     int hoverIndex_ = -1;
     TColor hoverColor_ = clNone;
     TColor hoverFontColor_ = clNone;

@@ -173,6 +173,8 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
 bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const MarkupArgs& args, MarkupResult& result)
 {
     bounds = Saturated(bounds);
+    if (args.Analyses)
+        args.Analyses->Prepare(args.Direction, args.NeutralDirection);
     MarkupRenderState st(args, result, bounds);
     st.BaseFont = canvas.font;
     st.MeasureCarry.CanvasFont = canvas.font;

@@ -43,6 +43,7 @@ struct MarkupArgs {
     HitRecorder* Recorder = nullptr;               // told what the hit test depends on besides the point
     TextDirection Direction = TextDirection::Auto; // of every paragraph; Auto: its first strong character's
     TextDirection NeutralDirection = TextDirection::LeftToRight; // of a paragraph with no strong character
+    AnalysisStore* Analyses = nullptr;                           // kept by the caller: the same markup is analysed once
 };
 
 // What DrawMarkup reports. HitName and AnchorRect keep what the caller put

@@ -101,7 +101,9 @@ const ParagraphAnalysis& AnalysisAt(LinePass& pass, const WorkingMarkup& markup)
         return st.Analysis;
     const auto start = (!st.Analysed || st.ParagraphEnded) ? ParagraphAnalysis::Start::NewParagraph
                                                            : ParagraphAnalysis::Start::SameParagraph;
-    st.Analysis.Analyse(markup.Buffer(), at, start, st.Args.Direction, st.Args.NeutralDirection);
+    // Unwrapping changed the markup the store was made from.
+    AnalysisStore* store = markup.Edits() == 0 ? st.Args.Analyses : nullptr;
+    st.Analysis.Analyse(markup.Buffer(), at, start, st.Args.Direction, st.Args.NeutralDirection, store);
     st.Analysed = true;
     st.ParagraphEnded = false;
     st.AnalysedEdits = markup.Edits();
@@ -120,6 +122,8 @@ std::string_view CutRun(std::string_view markup)
 // Beside the spaces, a run also ends where the reading direction changes.
 std::string_view CutAtLevelChanges(const ParagraphAnalysis& analysis, std::size_t at, std::string_view run)
 {
+    if (!analysis.HasRightToLeft())
+        return run;
     const int level = analysis.LevelAt(at);
     for (std::size_t i = 1; i < run.size(); ++i) {
         if (analysis.LevelAt(at + i) != level)
@@ -339,33 +343,60 @@ void PlaceRun(LinePass& pass, const std::string& text)
         DrawRun(pass, text);
 }
 
+// The places inside a run where a line may break, then its end; found only
+// as far as asked, so a long run without spaces costs what a line holds.
+class RunCuts {
+public:
+    RunCuts(const ParagraphAnalysis& analysis, std::size_t at, std::string_view run)
+        : analysis_(analysis), at_(at), run_(run)
+    {
+    }
+
+    // The n-th place, in bytes from the run's start; npos past the end.
+    std::size_t operator[](std::size_t n)
+    {
+        while (found_.size() <= n && (found_.empty() || found_.back() < run_.size())) {
+            while (scanned_ < run_.size() && !analysis_.BreakBefore(at_ + scanned_))
+                ++scanned_;
+            found_.push_back(scanned_);
+            ++scanned_;
+        }
+        return n < found_.size() ? found_[n] : std::string_view::npos;
+    }
+    std::size_t Count() const { return found_.size(); } // once operator[] has met the end
+
+private:
+    const ParagraphAnalysis& analysis_;
+    std::size_t at_;
+    std::string_view run_;
+    std::vector<std::size_t> found_;
+    std::size_t scanned_ = 1;
+};
+
 // A run that does not fit is cut at the last break opportunity inside it at
 // which it still does, or else after its first piece, which the fit rule
 // then judges. Only about as much of it is measured as the line can hold:
 // prefixes twice as long each time until one does not fit, then halving.
 std::string_view FittingPart(LinePass& pass, std::size_t at, std::string_view run)
 {
-    const ParagraphAnalysis& analysis = pass.State.Analysis;
-    std::vector<std::size_t> cuts;
-    for (std::size_t i = 1; i < run.size(); ++i)
-        if (analysis.BreakBefore(at + i))
-            cuts.push_back(i);
-    if (cuts.empty() || pass.State.Flow.HiddenOn)
+    if (pass.State.Flow.HiddenOn || !pass.State.Analysis.BreakInside(at, at + run.size()))
         return run;
-    cuts.push_back(run.size());
+    RunCuts cuts(pass.State.Analysis, at, run);
     const int room = SatSub(pass.PassRect.Width(), pass.State.Line.Pen);
-    const auto fits = [&](std::size_t cut) {
-        return pass.Canvas.MeasureRun(DecodeEntities(run.substr(0, cuts[cut]))).cx < room;
+    const auto fits = [&](std::size_t n) {
+        return pass.Canvas.MeasureRun(DecodeEntities(run.substr(0, cuts[n]))).cx < room;
     };
-    std::size_t fitting = 0; // the cuts before this one fit
-    std::size_t failing = cuts.size();
-    for (std::size_t probe = 0; probe < cuts.size(); probe = probe * 2 + 1) {
+    std::size_t fitting = 0; // the places before this one fit
+    std::size_t failing = std::string_view::npos;
+    for (std::size_t probe = 0; cuts[probe] != std::string_view::npos; probe = probe * 2 + 1) {
         if (!fits(probe)) {
             failing = probe;
             break;
         }
         fitting = probe + 1;
     }
+    if (failing == std::string_view::npos)
+        failing = cuts.Count();
     while (fitting < failing) {
         const std::size_t middle = (fitting + failing) / 2;
         if (fits(middle))
@@ -373,7 +404,7 @@ std::string_view FittingPart(LinePass& pass, std::size_t at, std::string_view ru
         else
             failing = middle;
     }
-    if (fitting == cuts.size())
+    if (cuts[fitting] == std::string_view::npos)
         return run;
     return run.substr(0, cuts[fitting == 0 ? 0 : fitting - 1]);
 }
@@ -455,7 +486,8 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
     const bool closing = rest.size() > 1 && rest[1] == '/';
     const TagHandler handler = closing ? ClosingTagHandler(rest) : OpeningTagHandler(rest);
     // A tag that counts as a character ends the piece where the text after it may break.
-    const bool character = pass.FirstPass() && AnalysisAt(pass, markup).IsCharacterTag(markup.Offset());
+    const bool character = pass.FirstPass() && (handler == Image || handler == LineBreak || handler == Indent) &&
+                           AnalysisAt(pass, markup).IsCharacterTag(markup.Offset());
     if (handler == Image)
         PlacePicture(pass, markup, rest);
     else if (handler)

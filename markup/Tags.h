@@ -15,6 +15,9 @@ using TagHandler = void (*)(std::string_view markup, LinePass& pass);
 TagHandler OpeningTagHandler(std::string_view markup);
 TagHandler ClosingTagHandler(std::string_view markup);
 
+// P, LI, UL, </UL> and HR: the text after them is a paragraph of its own.
+bool StartsParagraph(std::string_view tag);
+
 // The tag's attribute text: as many characters as the position of the first
 // ">" less one, from 1-based start. Empty when the markup holds no ">".
 std::string_view TagText(std::string_view markup, int start);

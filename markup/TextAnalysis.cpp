@@ -30,13 +30,22 @@ constexpr char16_t kTab = 0x0009; // what an indentation is to them
 
 enum class TagRole { None, Picture, LineBreak, Indent, ParagraphStart };
 
+} // namespace
+
+bool StartsParagraph(std::string_view tag);
+
+namespace {
+
 TagRole RoleOf(std::string_view tag)
 {
-    if (tag.size() > 1 && tag[1] == '/') {
-        if (StartsWithNoCase(tag, "</UL>"))
-            return TagRole::ParagraphStart;
+    if (StartsParagraph(tag))
+        return TagRole::ParagraphStart;
+    // Only tags of these letters have a role: most tags are told apart at once.
+    const char letter = tag.size() > 2 ? FoldCase(tag[1] == '/' ? tag[2] : tag[1]) : '\0';
+    if (letter != 'B' && letter != 'H' && letter != 'I' && letter != 'L' && letter != 'P' && letter != 'U')
+        return TagRole::None;
+    if (tag.size() > 1 && tag[1] == '/')
         return ClosingTagHandler(tag) == CloseParagraph ? TagRole::LineBreak : TagRole::None;
-    }
     const TagHandler handler = OpeningTagHandler(tag);
     if (handler == Image)
         return TagRole::Picture;
@@ -44,41 +53,51 @@ TagRole RoleOf(std::string_view tag)
         return TagRole::LineBreak;
     if (handler == Indent)
         return TagRole::Indent;
-    if (handler == OpenParagraph || handler == ListItem || handler == OpenList || handler == HorizontalRule)
-        return TagRole::ParagraphStart;
     return TagRole::None;
 }
 
-// The paragraph's text in UTF-16, each unit with the offset of the markup
-// character it comes from, and the offsets of the tags standing between
-// characters.
-struct ParagraphText {
-    std::u16string Units;
-    std::vector<std::size_t> At;
-    std::vector<std::size_t> Tags;       // the "<" of every tag read
-    std::vector<std::size_t> TagsBefore; // for each tag, how many units came before it
-    std::size_t End = 0;
-    bool EndsParagraph = false;
+} // namespace
 
+// The paragraph's text in UTF-16, the text before it that the algorithms
+// read first, each unit with the offset of the markup character it comes
+// from, and the tags standing between characters. Kept from one analysis to
+// the next, so that its buffers are not made anew.
+struct ParagraphText {
+    std::u16string Units;                  // the context first, then the window's text
+    std::size_t ContextUnits = 0;          // how many units of Units come before the window
+    std::vector<std::uint32_t> At;         // for each unit after the context: its offset from the window's start
+    std::vector<std::uint32_t> Tags;       // the "<" of every tag read, from the window's start
+    std::vector<std::uint32_t> TagsBefore; // for each tag, how many of the window's units came before it
+    std::size_t End = 0;
+    bool Capped = false;                   // ended at the window's size, inside the paragraph
+    std::u16string Contracted;             // what the line breaker reads
+    std::vector<std::uint32_t> Origin;     // for each unit of Contracted, its unit in Units
+    std::vector<std::uint8_t> BreakBefore; // for each unit of the window, and its end
+
+    std::size_t Size() const { return Units.size() - ContextUnits; }
     void Add(char32_t code, std::size_t offset)
     {
+        const auto at = static_cast<std::uint32_t>(offset);
         if (code > 0xFFFF) {
             Units += static_cast<char16_t>(U16_LEAD(code));
             Units += static_cast<char16_t>(U16_TRAIL(code));
-            At.push_back(offset);
-            At.push_back(offset);
+            At.push_back(at);
+            At.push_back(at);
         } else {
             Units += static_cast<char16_t>(code);
-            At.push_back(offset);
+            At.push_back(at);
         }
     }
 };
+
+namespace {
 
 char32_t DecodeAt(std::string_view markup, std::size_t& i)
 {
     static constexpr std::array<std::pair<std::string_view, char>, 4> kEntities{
         {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}}};
-    if (markup[i] == '&') {
+    const auto b = static_cast<unsigned char>(markup[i]);
+    if (b == '&') {
         for (const auto& [entity, c] : kEntities) {
             if (StartsWithNoCase(markup.substr(i), entity)) {
                 i += entity.size();
@@ -86,40 +105,83 @@ char32_t DecodeAt(std::string_view markup, std::size_t& i)
             }
         }
     }
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
     char32_t code = 0;
     i += DecodeChar(markup.substr(i), code);
     return code;
 }
 
-ParagraphText ReadParagraph(std::string_view markup, std::size_t offset)
+// Appends the window's text after whatever context text already holds.
+void ReadParagraph(std::string_view markup, std::size_t offset, ParagraphText& text)
 {
-    ParagraphText text;
+    text.At.clear();
+    text.Tags.clear();
+    text.TagsBefore.clear();
+    text.Capped = false;
     std::size_t i = offset;
     while (i < markup.size()) {
         if (markup[i] != '<') {
             const std::size_t at = i;
-            text.Add(DecodeAt(markup, i), at);
+            text.Add(DecodeAt(markup, i), at - offset);
             continue;
         }
         const std::string_view tag = markup.substr(i);
         const TagRole role = RoleOf(tag);
         const auto close = tag.find('>');
-        if (role == TagRole::ParagraphStart || close == std::string_view::npos || i - offset >= kWindow) {
-            text.EndsParagraph = role == TagRole::ParagraphStart || close == std::string_view::npos;
+        text.Capped = role != TagRole::ParagraphStart && close != std::string_view::npos && i - offset >= kWindow;
+        if (role == TagRole::ParagraphStart || close == std::string_view::npos || text.Capped)
             break;
-        }
-        text.Tags.push_back(i);
-        text.TagsBefore.push_back(text.Units.size());
+        text.Tags.push_back(static_cast<std::uint32_t>(i - offset));
+        text.TagsBefore.push_back(static_cast<std::uint32_t>(text.Size()));
         if (role == TagRole::Picture)
-            text.Add(kObjectReplacement, i);
+            text.Add(kObjectReplacement, i - offset);
         else if (role == TagRole::LineBreak)
-            text.Add(kLineSeparator, i);
+            text.Add(kLineSeparator, i - offset);
         else if (role == TagRole::Indent) // a jump of the pen, as a tab is
-            text.Add(kTab, i);
+            text.Add(kTab, i - offset);
         i += close + 1;
     }
     text.End = std::min(i, markup.size());
-    return text;
+}
+
+// Where ReadParagraph stops, found without reading the text.
+std::size_t WindowEnd(std::string_view markup, std::size_t offset)
+{
+    std::size_t i = offset;
+    while ((i = markup.find('<', i)) != std::string_view::npos) {
+        const std::string_view tag = markup.substr(i);
+        const auto close = tag.find('>');
+        if (StartsParagraph(tag) || close == std::string_view::npos || i - offset >= kWindow)
+            return i;
+        i += close + 1;
+    }
+    return markup.size();
+}
+
+bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool IsAsciiDigit(char16_t c) { return c >= '0' && c <= '9'; }
+
+// No line breaks between two letters or digits of ASCII, and what the rules
+// decide next to them depends only on whether a letter or a digit stands
+// there: each run of them goes to the line breaker as one character of its
+// kind, which keeps its work to the spaces and punctuation between words.
+void Contract(ParagraphText& text)
+{
+    text.Contracted.clear();
+    text.Origin.clear();
+    char16_t last = 0;
+    for (std::size_t u = 0; u < text.Units.size(); ++u) {
+        const char16_t c = text.Units[u];
+        const char16_t kind = IsAsciiLetter(c) ? u'a' : IsAsciiDigit(c) ? u'0' : 0;
+        if (kind != 0 && kind == last)
+            continue;
+        last = kind;
+        text.Contracted += kind != 0 ? kind : c;
+        text.Origin.push_back(static_cast<std::uint32_t>(u));
+    }
 }
 
 struct BreakIteratorClose {
@@ -167,10 +229,14 @@ Directions ScanDirections(std::u16string_view units)
 {
     Directions found;
     for (std::size_t i = 0; i < units.size();) {
+        if (units[i] < 0x80) { // letters read left to right, and nothing else of ASCII is strong
+            if (found.FirstStrongLevel < 0 && IsAsciiLetter(units[i]))
+                found.FirstStrongLevel = 0;
+            ++i;
+            continue;
+        }
         UChar32 c;
         U16_NEXT(units.data(), i, units.size(), c);
-        if (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
-            continue;
         const UCharDirection d = u_charDirection(c);
         if (found.FirstStrongLevel < 0 && (d == U_LEFT_TO_RIGHT || d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC))
             found.FirstStrongLevel = d == U_LEFT_TO_RIGHT ? 0 : 1;
@@ -187,87 +253,178 @@ int LevelOf(TextDirection direction) { return direction == TextDirection::RightT
 
 } // namespace
 
-bool StartsParagraph(std::string_view tag) { return RoleOf(tag) == TagRole::ParagraphStart; }
+// As the tags are dispatched: every opening tag of P, L or H, and "<UL>".
+bool StartsParagraph(std::string_view tag)
+{
+    if (tag.size() < 3)
+        return false;
+    if (tag[1] == '/')
+        return FoldCase(tag[2]) == 'U' && StartsWithNoCase(tag, "</UL>");
+    switch (FoldCase(tag[1])) {
+    case 'P':
+    case 'L':
+    case 'H': return true;
+    case 'U': return StartsWithNoCase(tag, "<UL>");
+    default: return false;
+    }
+}
+
+ParagraphAnalysis::ParagraphAnalysis() : text_(std::make_unique<ParagraphText>()) {}
+ParagraphAnalysis::~ParagraphAnalysis() = default;
+
+// A window unused for this many layouts is forgotten: the text it was made
+// for has most likely been edited away.
+constexpr unsigned kLayoutsKept = 8;
+
+void AnalysisStore::Prepare(TextDirection direction, TextDirection neutral)
+{
+    if (direction != direction_ || neutral != neutral_) {
+        windows_.clear();
+        direction_ = direction;
+        neutral_ = neutral;
+    }
+    ++layout_;
+    for (auto it = windows_.begin(); it != windows_.end();)
+        it = layout_ - it->second.UsedIn > kLayoutsKept ? windows_.erase(it) : std::next(it);
+}
+
+std::u16string_view ParagraphAnalysis::ContextBefore(std::size_t offset) const
+{
+    if (!found_)
+        return {};
+    std::size_t units = 0;
+    while (units < found_->ContextAt.size() && start_ + found_->ContextAt[units] < offset)
+        ++units;
+    return std::u16string_view(found_->Context).substr(0, units);
+}
 
 void ParagraphAnalysis::Analyse(std::string_view markup, std::size_t offset, Start start, TextDirection direction,
-                                TextDirection neutral)
+                                TextDirection neutral, AnalysisStore* store)
 {
-    ParagraphText text = ReadParagraph(markup, offset);
-
-    std::u16string units;
-    std::size_t contextUnits = 0;
-    if (start == Start::SameParagraph) {
-        for (std::size_t i = 0; i < context_.size(); ++i) {
-            if (contextAt_[i] < offset) {
-                units += context_[i];
-                ++contextUnits;
-            }
-        }
+    if (!store) {
+        Use(Find(markup, offset, start, direction, neutral), offset);
+        return;
     }
-    units += text.Units;
+    const bool same = start == Start::SameParagraph && found_;
+    const std::string_view window = markup.substr(offset, WindowEnd(markup, offset) - offset);
+    const AnalysisStore::Key key{std::hash<std::string_view>()(window), window.size(), same,
+                                 same ? std::hash<std::u16string_view>()(ContextBefore(offset)) : 0,
+                                 same ? found_->ParagraphLevel : std::uint8_t{0}};
+    auto kept = store->windows_.find(key);
+    if (kept == store->windows_.end())
+        kept =
+            store->windows_.emplace(key, AnalysisStore::Kept{Find(markup, offset, start, direction, neutral), 0}).first;
+    kept->second.UsedIn = store->layout_;
+    Use(kept->second.Found, offset);
+}
 
+void ParagraphAnalysis::Use(std::shared_ptr<const WindowFindings> found, std::size_t offset)
+{
+    found_ = std::move(found);
     start_ = offset;
-    end_ = text.End;
-    flags_.assign(end_ - start_, 0);
+    end_ = offset + found_->Flags.size();
+    flags_ = found_->Flags.data();
+}
 
-    const Directions directions = ScanDirections(text.Units);
-    if (start == Start::NewParagraph) {
-        if (direction != TextDirection::Auto)
-            paragraphLevel_ = static_cast<std::uint8_t>(LevelOf(direction));
-        else
-            paragraphLevel_ = static_cast<std::uint8_t>(directions.FirstStrongLevel >= 0 ? directions.FirstStrongLevel
-                                                                                         : LevelOf(neutral));
+std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(std::string_view markup, std::size_t offset, Start start,
+                                                              TextDirection direction, TextDirection neutral)
+{
+    ParagraphText& text = *text_;
+    auto found = std::make_shared<WindowFindings>();
+    const bool same = start == Start::SameParagraph && found_;
+    // The algorithms read the text before the window too, when there is one.
+    text.Units.assign(same ? ContextBefore(offset) : std::u16string_view());
+    text.ContextUnits = text.Units.size();
+    ReadParagraph(markup, offset, text);
+    found->Flags.assign(text.End - offset, 0);
+
+    const std::u16string_view window = std::u16string_view(text.Units).substr(text.ContextUnits);
+    const Directions directions = ScanDirections(window);
+    if (same)
+        found->ParagraphLevel = found_->ParagraphLevel;
+    else if (direction != TextDirection::Auto)
+        found->ParagraphLevel = static_cast<std::uint8_t>(LevelOf(direction));
+    else
+        found->ParagraphLevel = static_cast<std::uint8_t>(directions.FirstStrongLevel >= 0 ? directions.FirstStrongLevel
+                                                                                           : LevelOf(neutral));
+    found->Bidi = directions.NeedsBidi || found->ParagraphLevel != 0;
+    if (found->Bidi)
+        ResolveLevels(markup, offset, *found);
+    FindBreaks(start, *found);
+    KeepContext(*found);
+    return found;
+}
+
+void ParagraphAnalysis::ResolveLevels(std::string_view markup, std::size_t offset, WindowFindings& found)
+{
+    const ParagraphText& text = *text_;
+    if (text.Units.empty())
+        return;
+    std::unique_ptr<UBiDi, BidiClose> bidi(ubidi_open());
+    UErrorCode status = U_ZERO_ERROR;
+    ubidi_setPara(bidi.get(), text.Units.data(), static_cast<int32_t>(text.Units.size()), found.ParagraphLevel, nullptr,
+                  &status);
+    const UBiDiLevel* levels = U_SUCCESS(status) ? ubidi_getLevels(bidi.get(), &status) : nullptr;
+    if (!levels || U_FAILURE(status))
+        return;
+    const std::size_t size = text.Size();
+    for (std::size_t u = 0; u < size; ++u) {
+        const std::size_t from = text.At[u];
+        const std::size_t to = u + 1 < size ? text.At[u + 1] : found.Flags.size();
+        const auto level = static_cast<std::uint8_t>(std::min<int>(levels[text.ContextUnits + u], kLevelMask));
+        // Every byte of the character, up to the next one or a tag.
+        for (std::size_t b = from; b < to && (b == from || markup[offset + b] != '<'); ++b)
+            found.Flags[b] = level;
     }
-    bidi_ = directions.NeedsBidi || paragraphLevel_ != 0;
+}
 
-    if (bidi_ && !units.empty()) {
-        std::unique_ptr<UBiDi, BidiClose> bidi(ubidi_open());
-        UErrorCode status = U_ZERO_ERROR;
-        ubidi_setPara(bidi.get(), units.data(), static_cast<int32_t>(units.size()), paragraphLevel_, nullptr, &status);
-        const UBiDiLevel* levels = U_SUCCESS(status) ? ubidi_getLevels(bidi.get(), &status) : nullptr;
-        if (levels && U_SUCCESS(status)) {
-            for (std::size_t u = contextUnits; u < units.size(); ++u) {
-                const std::size_t from = text.At[u - contextUnits];
-                const std::size_t to = u + 1 < units.size() ? text.At[u + 1 - contextUnits] : end_;
-                // Every byte of the character, up to the next one or a tag.
-                for (std::size_t b = from; b < to && b < end_ && (b == from || markup[b] != '<'); ++b)
-                    flags_[b - start_] = static_cast<std::uint8_t>(std::min<int>(levels[u], kLevelMask));
-            }
-        }
-    }
-
-    // A line may always break at the start of a paragraph, and where the
-    // rules allow inside it.
-    std::vector<bool> breakBefore(text.Units.size() + 1, false);
+// A line may always break at the start of a paragraph, and where the rules
+// allow inside it.
+void ParagraphAnalysis::FindBreaks(Start start, WindowFindings& found)
+{
+    ParagraphText& text = *text_;
+    const std::size_t size = text.Size();
+    std::vector<std::uint8_t>& breakBefore = text.BreakBefore;
+    breakBefore.assign(size + 1, 0);
     breakBefore[0] = start == Start::NewParagraph;
-    breakBefore[text.Units.size()] = true;
-    if (UBreakIterator* breaker = LineBreaker(); breaker && !units.empty()) {
+    breakBefore[size] = 1;
+    Contract(text);
+    if (UBreakIterator* breaker = LineBreaker(); breaker && !text.Contracted.empty()) {
         UErrorCode status = U_ZERO_ERROR;
-        ubrk_setText(breaker, units.data(), static_cast<int32_t>(units.size()), &status);
-        for (int32_t b = U_SUCCESS(status) ? ubrk_first(breaker) : UBRK_DONE; b != UBRK_DONE; b = ubrk_next(breaker)) {
-            if (static_cast<std::size_t>(b) > contextUnits)
-                breakBefore[static_cast<std::size_t>(b) - contextUnits] = true;
+        ubrk_setText(breaker, text.Contracted.data(), static_cast<int32_t>(text.Contracted.size()), &status);
+        for (int32_t b = U_SUCCESS(status) ? ubrk_next(breaker) : UBRK_DONE; b != UBRK_DONE; b = ubrk_next(breaker)) {
+            const std::size_t unit =
+                static_cast<std::size_t>(b) < text.Origin.size() ? text.Origin[b] : text.Units.size();
+            if (unit > text.ContextUnits)
+                breakBefore[unit - text.ContextUnits] = 1;
         }
     }
-    for (std::size_t u = 0; u < text.Units.size(); ++u) {
+    for (std::size_t u = 0; u < size; ++u) {
         if (breakBefore[u] && (u == 0 || text.At[u] != text.At[u - 1]))
-            flags_[text.At[u] - start_] |= kBreakBefore | kPieceEnd;
+            found.Flags[text.At[u]] |= kBreakBefore | kPieceEnd;
     }
     // A tag ends a piece when the text after it starts one.
     for (std::size_t t = 0; t < text.Tags.size(); ++t) {
-        if (breakBefore[text.TagsBefore[t]])
-            flags_[text.Tags[t] - start_] |= kPieceEnd;
         const std::size_t u = text.TagsBefore[t];
-        if (u < text.At.size() && text.At[u] == text.Tags[t])
-            flags_[text.Tags[t] - start_] |= kCharacterTag;
+        if (breakBefore[u])
+            found.Flags[text.Tags[t]] |= kPieceEnd;
+        if (u < size && text.At[u] == text.Tags[t])
+            found.Flags[text.Tags[t]] |= kCharacterTag;
     }
+}
 
-    const std::size_t keep = std::min(kContextUnits, units.size());
-    context_ = units.substr(units.size() - keep);
-    contextAt_.assign(keep, 0);
+// The end of the window, which the next window of the paragraph reads first.
+void ParagraphAnalysis::KeepContext(WindowFindings& found)
+{
+    const ParagraphText& text = *text_;
+    if (!text.Capped)
+        return;
+    const std::size_t keep = std::min(kContextUnits, text.Units.size());
+    found.Context.assign(text.Units, text.Units.size() - keep, keep);
+    found.ContextAt.assign(keep, 0);
     for (std::size_t i = 0; i < keep; ++i) {
-        const std::size_t u = units.size() - keep + i;
-        contextAt_[i] = u >= contextUnits ? text.At[u - contextUnits] : 0;
+        const std::size_t u = text.Units.size() - keep + i;
+        found.ContextAt[i] = u >= text.ContextUnits ? text.At[u - text.ContextUnits] : 0;
     }
 }
 

@@ -65,6 +65,10 @@ std::u32string DecodeText(std::string_view bytes, std::string_view face)
     std::u32string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            out += static_cast<char32_t>(bytes[i++]);
+            continue;
+        }
         char32_t code = 0;
         const std::size_t length = DecodeChar(bytes.substr(i), code);
         out += (symbol && bytes[i] == '\xB7') ? char32_t{0x2022} : code;

@@ -8,8 +8,6 @@
 
 namespace lumetta {
 
-char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 std::string LowerCased(std::string_view text)
 {
     std::string out(text);

@@ -10,7 +10,8 @@
 // a to z only.
 namespace lumetta {
 
-char FoldCase(char c);
+// Inline: the engine folds every tag and attribute name it reads.
+inline char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 std::string LowerCased(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

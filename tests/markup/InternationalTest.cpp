@@ -198,3 +198,34 @@ INSTANTIATE_TEST_SUITE_P(
         BidiHitCase{"splitLatinPiece", "<A href=\"x\">abc שלום</A> עולם", 10, "x", {1, 0, 79, 14}},
         BidiHitCase{"betweenPieces", "<A href=\"x\">abc שלום</A> עולם", 30, "", {}}),
     [](const testing::TestParamInfo<BidiHitCase>& param) { return param.param.name; });
+
+// A store lets the same text be analysed once; what is laid out must not
+// depend on whether it was found there.
+TEST(AnalysisStore, LayoutsAreThoseWithoutIt)
+{
+    const std::vector<std::string> markups = {
+        "Back up <A href=\"t\">every day</A> to <A href=\"d\">Disk</A>, then more<P>and a second paragraph",
+        "גבה <A href=\"t\">כל יום</A> אל <A href=\"d\">Disk 2</A>, ואז (בדוק)<UL><LI>פריט<LI>second</UL>",
+        "日本語のテキストを折り返します。<BR>ภาษาไทยเป็นภาษาที่ไม่มีการเว้นวรรค",
+        "a <#ff0000> b c<#x> well-known <IMG src=\"idx:0\">picture",
+    };
+    AnalysisStore store;
+    MarkupArgs stored;
+    stored.Analyses = &store;
+    for (int round = 0; round < 2; ++round) {
+        for (std::string markup : markups) {
+            if (round == 1) // an edit moves what follows it
+                markup.insert(markup.find(' ') + 1, "inserted words ");
+            for (const int right : {1, 30, 61, 97, 150, 400}) {
+                const TRect bounds{0, 0, right, 1000};
+                EXPECT_EQ(RunLayout(markup, bounds, stored).Lines(), RunLayout(markup, bounds).Lines())
+                    << markup << " at " << right;
+            }
+        }
+    }
+    MarkupArgs forced = stored;
+    forced.Direction = TextDirection::RightToLeft;
+    MarkupArgs plainForced;
+    plainForced.Direction = TextDirection::RightToLeft;
+    EXPECT_EQ(RunLayout(markups[0], kWide, forced).Lines(), RunLayout(markups[0], kWide, plainForced).Lines());
+}
