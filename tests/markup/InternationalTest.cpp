@@ -229,3 +229,15 @@ TEST(AnalysisStore, LayoutsAreThoseWithoutIt)
     plainForced.Direction = TextDirection::RightToLeft;
     EXPECT_EQ(RunLayout(markups[0], kWide, forced).Lines(), RunLayout(markups[0], kWide, plainForced).Lines());
 }
+
+// The focus frame goes around the focused parameter where it is drawn.
+TEST(RightToLeft, FocusFrameIsAroundTheVisualParameter)
+{
+    MarkupArgs args;
+    args.FocusIndex = 0;
+    const Layout first = RunLayout("<A href=\"a\">שלום</A> <A href=\"b\">עולם</A>", kWide, args);
+    EXPECT_EQ(first.Lines({OpKind::FocusRect}), (Lines{"focus (175,0,201,14)"}));
+    args.FocusIndex = 0;
+    const Layout split = RunLayout("<A href=\"x\">abc שלום</A> עולם", kWide, args);
+    EXPECT_EQ(split.Lines({OpKind::FocusRect}), (Lines{"focus (0,0,80,14)"}));
+}
