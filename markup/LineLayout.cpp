@@ -103,7 +103,8 @@ const ParagraphAnalysis& AnalysisAt(LinePass& pass, const WorkingMarkup& markup)
                                                            : ParagraphAnalysis::Start::SameParagraph;
     // Unwrapping changed the markup the store was made from.
     AnalysisStore* store = markup.Edits() == 0 ? st.Args.Analyses : nullptr;
-    st.Analysis.Analyse(markup.Buffer(), at, start, st.Args.Direction, st.Args.NeutralDirection, store);
+    const WorkingMarkup::View ahead = markup.Ahead(ParagraphAnalysis::kWindow + ParagraphAnalysis::kMargin);
+    st.Analysis.Analyse({ahead.Text, ahead.Complete}, at, start, st.Args.Direction, st.Args.NeutralDirection, store);
     st.Analysed = true;
     st.ParagraphEnded = false;
     st.AnalysedEdits = markup.Edits();

@@ -16,9 +16,8 @@ namespace lumetta {
 
 namespace {
 
-// A long paragraph is analysed a window at a time, so that the text ahead of
-// a line costs no more than its share however far the paragraph goes.
-constexpr std::size_t kWindow = 16 * 1024;
+constexpr std::size_t kWindow = ParagraphAnalysis::kWindow;
+constexpr std::size_t kMargin = ParagraphAnalysis::kMargin;
 // How much of the text before a window its analysis reads, for the rules
 // that look back.
 constexpr std::size_t kContextUnits = 32;
@@ -114,15 +113,49 @@ char32_t DecodeAt(std::string_view markup, std::size_t& i)
     return code;
 }
 
+struct WindowLimit {
+    std::size_t End;
+    bool Capped; // the paragraph goes on after it
+};
+
+// Where a window from offset ends: at a tag that starts a paragraph, at a tag
+// without ">" (which swallows the rest), or at the first tag after a window's
+// size. Where the markup is known only so far, the window stops a margin short
+// of that, so that the rules see past its end, and outside any tag.
+WindowLimit LimitOf(ParagraphAnalysis::Markup markup, std::size_t offset)
+{
+    const std::string_view text = markup.Text;
+    for (std::size_t i = offset; (i = text.find('<', i)) != std::string_view::npos;) {
+        const std::string_view tag = text.substr(i);
+        const auto close = tag.find('>');
+        if (close == std::string_view::npos && !markup.Complete)
+            break;
+        if (StartsParagraph(tag) || close == std::string_view::npos)
+            return {i, false};
+        if (i - offset >= kWindow)
+            return {i, true};
+        i += close + 1;
+    }
+    if (markup.Complete)
+        return {text.size(), false};
+    std::size_t end = text.size() - std::min(text.size() - offset, kMargin);
+    const std::size_t open = text.rfind('<', end);
+    if (open != std::string_view::npos && open >= offset && text.find('>', open) >= end)
+        end = open;
+    while (end > offset && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return {end > offset ? end : text.size(), true};
+}
+
 // Appends the window's text after whatever context text already holds.
-void ReadParagraph(std::string_view markup, std::size_t offset, ParagraphText& text)
+void ReadParagraph(std::string_view markup, std::size_t offset, WindowLimit limit, ParagraphText& text)
 {
     text.At.clear();
     text.Tags.clear();
     text.TagsBefore.clear();
-    text.Capped = false;
+    text.Capped = limit.Capped;
     std::size_t i = offset;
-    while (i < markup.size()) {
+    while (i < limit.End) {
         if (markup[i] != '<') {
             const std::size_t at = i;
             text.Add(DecodeAt(markup, i), at - offset);
@@ -131,9 +164,6 @@ void ReadParagraph(std::string_view markup, std::size_t offset, ParagraphText& t
         const std::string_view tag = markup.substr(i);
         const TagRole role = RoleOf(tag);
         const auto close = tag.find('>');
-        text.Capped = role != TagRole::ParagraphStart && close != std::string_view::npos && i - offset >= kWindow;
-        if (role == TagRole::ParagraphStart || close == std::string_view::npos || text.Capped)
-            break;
         text.Tags.push_back(static_cast<std::uint32_t>(i - offset));
         text.TagsBefore.push_back(static_cast<std::uint32_t>(text.Size()));
         if (role == TagRole::Picture)
@@ -144,21 +174,7 @@ void ReadParagraph(std::string_view markup, std::size_t offset, ParagraphText& t
             text.Add(kTab, i - offset);
         i += close + 1;
     }
-    text.End = std::min(i, markup.size());
-}
-
-// Where ReadParagraph stops, found without reading the text.
-std::size_t WindowEnd(std::string_view markup, std::size_t offset)
-{
-    std::size_t i = offset;
-    while ((i = markup.find('<', i)) != std::string_view::npos) {
-        const std::string_view tag = markup.substr(i);
-        const auto close = tag.find('>');
-        if (StartsParagraph(tag) || close == std::string_view::npos || i - offset >= kWindow)
-            return i;
-        i += close + 1;
-    }
-    return markup.size();
+    text.End = limit.End;
 }
 
 bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
@@ -298,7 +314,7 @@ std::u16string_view ParagraphAnalysis::ContextBefore(std::size_t offset) const
     return std::u16string_view(found_->Context).substr(0, units);
 }
 
-void ParagraphAnalysis::Analyse(std::string_view markup, std::size_t offset, Start start, TextDirection direction,
+void ParagraphAnalysis::Analyse(Markup markup, std::size_t offset, Start start, TextDirection direction,
                                 TextDirection neutral, AnalysisStore* store)
 {
     if (!store) {
@@ -306,7 +322,7 @@ void ParagraphAnalysis::Analyse(std::string_view markup, std::size_t offset, Sta
         return;
     }
     const bool same = start == Start::SameParagraph && found_;
-    const std::string_view window = markup.substr(offset, WindowEnd(markup, offset) - offset);
+    const std::string_view window = markup.Text.substr(offset, LimitOf(markup, offset).End - offset);
     const AnalysisStore::Key key{std::hash<std::string_view>()(window), window.size(), same,
                                  same ? std::hash<std::u16string_view>()(ContextBefore(offset)) : 0,
                                  same ? found_->ParagraphLevel : std::uint8_t{0}};
@@ -326,7 +342,7 @@ void ParagraphAnalysis::Use(std::shared_ptr<const WindowFindings> found, std::si
     flags_ = found_->Flags.data();
 }
 
-std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(std::string_view markup, std::size_t offset, Start start,
+std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(Markup markup, std::size_t offset, Start start,
                                                               TextDirection direction, TextDirection neutral)
 {
     ParagraphText& text = *text_;
@@ -335,7 +351,7 @@ std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(std::string_view m
     // The algorithms read the text before the window too, when there is one.
     text.Units.assign(same ? ContextBefore(offset) : std::u16string_view());
     text.ContextUnits = text.Units.size();
-    ReadParagraph(markup, offset, text);
+    ReadParagraph(markup.Text, offset, LimitOf(markup, offset), text);
     found->Flags.assign(text.End - offset, 0);
 
     const std::u16string_view window = std::u16string_view(text.Units).substr(text.ContextUnits);
@@ -349,7 +365,7 @@ std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(std::string_view m
                                                                                            : LevelOf(neutral));
     found->Bidi = directions.NeedsBidi || found->ParagraphLevel != 0;
     if (found->Bidi)
-        ResolveLevels(markup, offset, *found);
+        ResolveLevels(markup.Text, offset, *found);
     FindBreaks(start, *found);
     KeepContext(*found);
     return found;

@@ -77,14 +77,24 @@ public:
     ParagraphAnalysis& operator=(const ParagraphAnalysis&) = delete;
 
     enum class Start { NewParagraph, SameParagraph };
+    // A long paragraph is analysed a window at a time, so that the text ahead
+    // of a line costs no more than its share however far the paragraph goes.
+    static constexpr std::size_t kWindow = 16 * 1024;
+    // What the rules may need to see past a window's end to decide within it.
+    static constexpr std::size_t kMargin = 64;
+    // The markup as far as it is known: complete when it reaches its end.
+    struct Markup {
+        std::string_view Text;
+        bool Complete = true;
+    };
 
     // Analyses markup from offset to the end of its paragraph, or to the first
     // tag after a window of text, whichever comes first. SameParagraph goes on
     // with the direction found before and the text read before offset. A
     // store prepared for this markup gives what it found before, and keeps
     // what is found now.
-    void Analyse(std::string_view markup, std::size_t offset, Start start, TextDirection direction,
-                 TextDirection neutral, AnalysisStore* store = nullptr);
+    void Analyse(Markup markup, std::size_t offset, Start start, TextDirection direction, TextDirection neutral,
+                 AnalysisStore* store = nullptr);
 
     bool Covers(std::size_t offset) const { return offset >= start_ && offset < end_; }
     // A line may break before the text character at offset.
@@ -116,8 +126,8 @@ private:
     static constexpr std::uint8_t kLevelMask = 0x1F; // deeper levels than this do not occur in labels
 
     std::uint8_t Flags(std::size_t offset) const { return Covers(offset) ? flags_[offset - start_] : 0; }
-    std::shared_ptr<const WindowFindings> Find(std::string_view markup, std::size_t offset, Start start,
-                                               TextDirection direction, TextDirection neutral);
+    std::shared_ptr<const WindowFindings> Find(Markup markup, std::size_t offset, Start start, TextDirection direction,
+                                               TextDirection neutral);
     void ResolveLevels(std::string_view markup, std::size_t offset, WindowFindings& found);
     void FindBreaks(Start start, WindowFindings& found);
     void KeepContext(WindowFindings& found);

@@ -14,9 +14,14 @@ public:
     explicit WorkingMarkup(std::string text = {}) : buffer_(std::move(text)) {}
 
     std::string_view Rest() const { return std::string_view(buffer_).substr(front_); }
-    // The whole buffer, and where the rest starts in it. Unwrapping moves
-    // what stands between the front and the erased byte: Edits() tells when.
-    std::string_view Buffer() const { return buffer_; }
+    // The buffer from its start as far as its text is final, at least bytes
+    // past the front where the text goes on; complete when that is its end.
+    // Unwrapping moves what stands near the erased byte: Edits() tells when.
+    struct View {
+        std::string_view Text;
+        bool Complete;
+    };
+    View Ahead(std::size_t) const { return {buffer_, true}; }
     std::size_t Offset() const { return front_; }
     unsigned Edits() const { return edits_; }
     // Only back to an offset consumed since the last edit.

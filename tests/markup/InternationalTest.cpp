@@ -241,3 +241,25 @@ TEST(RightToLeft, FocusFrameIsAroundTheVisualParameter)
     const Layout split = RunLayout("<A href=\"x\">abc שלום</A> עולם", kWide, args);
     EXPECT_EQ(split.Lines({OpKind::FocusRect}), (Lines{"focus (0,0,80,14)"}));
 }
+
+// Markup known only part of the way (its hash tags not yet unwrapped ahead)
+// is analysed short of what is known, and as the whole would be there.
+TEST(ParagraphAnalysis, PartlyKnownMarkupStopsShortOfItsEnd)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += (i % 7 == 3) ? "<B>bold</B> (word), " : "plain words, ";
+    ParagraphAnalysis whole;
+    whole.Analyse({text, true}, 0, ParagraphAnalysis::Start::NewParagraph, TextDirection::Auto,
+                  TextDirection::LeftToRight);
+    ParagraphAnalysis part;
+    const std::size_t known = 301;
+    part.Analyse({std::string_view(text).substr(0, known), false}, 0, ParagraphAnalysis::Start::NewParagraph,
+                 TextDirection::Auto, TextDirection::LeftToRight);
+    EXPECT_FALSE(part.Covers(known - ParagraphAnalysis::kMargin));
+    EXPECT_TRUE(part.Covers(known / 2));
+    for (std::size_t at = 0; part.Covers(at); ++at) {
+        EXPECT_EQ(part.BreakBefore(at), whole.BreakBefore(at)) << at;
+        EXPECT_EQ(part.PieceEndsAt(at), whole.PieceEndsAt(at)) << at;
+    }
+}
