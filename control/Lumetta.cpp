@@ -83,13 +83,36 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     SetUpKeyboardAccess();
 }
 
-// The owned objects go in the order they were made. The list box is gone
-// already when a window it was attached to went first.
+// Nothing may report to the control while it goes: a list of pictures that
+// is its child ends after this body, and closing a pop-up hands the focus
+// back and catches up with the mouse, which reads the markup.
 TLumetta::~TLumetta()
 {
+    disconnect(imagesGone_);
+    DropPopups();
     htmlText_.reset();
+}
+
+// A menu whose choice is being reported still has its own work to finish
+// when the report returns: the item's handler deletes it then, since a
+// deleteLater from here may run in an owner's dialog, before that work. The
+// list box is gone already when a window it was attached to went first.
+void TLumetta::DropPopups()
+{
+    valueMenu_->removeEventFilter(this);
+    valueMenu_->disconnect(this);
+    valueMenu_->hide();
+    if (menuChoosing_) {
+        valueMenu_->setParent(nullptr);
+        (void)valueMenu_.release();
+    }
     valueMenu_.reset();
-    delete valueListBox_.data();
+    if (valueListBox_) {
+        valueListBox_->disconnect(this);
+        valueListBox_->OwnerLabel = nullptr;
+        valueListBox_->hide();
+        delete valueListBox_.data();
+    }
 }
 
 // Made when first needed, as a pop-up of the control's window (none while
@@ -276,8 +299,10 @@ bool TLumetta::StoreParamValue(const std::string& name, const std::string& value
     std::string text = before;
     if (!ReplaceParamValue(text, name, value) || (when == StoreWhen::Changed && text == before))
         return false;
-    htmlText_->SetText(text);
-    RefreshHoverRect();
+    const Survival alive(this);
+    htmlText_->SetText(text); // the owner hears of it through htmlTextChanged
+    if (alive)
+        RefreshHoverRect();
     return true;
 }
 
@@ -478,18 +503,21 @@ void TLumetta::ReportImageError(const ImageError& error)
 void TLumetta::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    const Survival alive(this);
     if (OnMouseUp)
         OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
-    if (OnClick && event->button() == Qt::LeftButton && rect().contains(at))
+    if (alive && OnClick && event->button() == Qt::LeftButton && rect().contains(at))
         OnClick(this);
 }
 
 // The second press of a double click is a press as well.
 void TLumetta::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const Survival alive(this);
     if (OnDblClick && event->button() == Qt::LeftButton)
         OnDblClick(this);
-    mousePressEvent(event);
+    if (alive)
+        mousePressEvent(event);
 }
 
 } // namespace lumetta

@@ -392,6 +392,7 @@ protected:
         QPoint HintPos;   // out: the hint's top-left corner on the screen
         std::string HintStr;
     };
+    // Both leave show false when the owner deleted the control meanwhile.
     bool HintShow(THintInfo& info);
     bool ParamHintOf(const std::string& name, std::string& text);
 
@@ -472,43 +473,52 @@ private:
     bool SizesWidth() const;
     bool SizesHeight() const;
 
-    void TrackHover(int x, int y);
-    void EnterParam(const std::string& name, const TRect& rect);
-    void LeaveParam();
-    void LeaveControl();
+    // The owner's code may do anything, a plain delete of the control
+    // included. Every function that calls into it, directly or through
+    // another, says whether the control still exists afterwards (true) and
+    // touches nothing of its own once it does not.
+    using Survival = QPointer<TLumetta>;
+    [[nodiscard]] bool TrackHover(int x, int y);
+    [[nodiscard]] bool EnterParam(const std::string& name, const TRect& rect);
+    [[nodiscard]] bool LeaveParam();
+    [[nodiscard]] bool LeaveControl();
     // A pop-up or dialog had the mouse: the control catches up with where it
     // is now, as after a move there or a leave.
-    void TrackMouseAfterPopup();
+    [[nodiscard]] bool TrackMouseAfterPopup();
     void AnswerHintRequest(const QHelpEvent& request);
     // Shows the hint that a hint request prepared, or hides any hint.
     void ShowPreparedHint(const THintInfo& info, bool show);
-    void PressParam(const QPoint& at);
-    void RunPressStages(const std::string& name, const TRect& paramRect);
-    void ClickStage(const std::string& name);
-    void MenuStage(const std::string& name, const TRect& paramRect);
-    void ListStage(const std::string& name, const TRect& paramRect);
+    [[nodiscard]] bool PressParam(const QPoint& at);
+    [[nodiscard]] bool RunPressStages(const std::string& name, const TRect& paramRect);
+    [[nodiscard]] bool ClickStage(const std::string& name);
+    [[nodiscard]] bool MenuStage(const std::string& name, const TRect& paramRect);
+    [[nodiscard]] bool ListStage(const std::string& name, const TRect& paramRect);
     enum class ValueSource { Click, Menu, ListBox };
     void TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
                          ValueSource source);
     void ListValueChosen(const std::string& name, const std::string& value);
     enum class StoreWhen { Found, Changed };
+    // The caller checks whether the control survived the markup's change signal.
     bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
+    // Closes the pop-ups and lets go of them before anything they report to is freed.
+    void DropPopups();
 
     // The owner's events and their signals, raised together (LumettaQt.cpp).
     static QString ToQString(const std::string& bytes);
-    void RaiseParamSelect(const std::string& name, const std::string& value);
-    void RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue);
-    void RaiseParamEnter(const std::string& name);
-    void RaiseParamExit(const std::string& name);
+    [[nodiscard]] bool RaiseParamSelect(const std::string& name, const std::string& value);
+    [[nodiscard]] bool RaiseParamChanged(const std::string& name, const std::string& oldValue,
+                                         const std::string& newValue);
+    [[nodiscard]] bool RaiseParamEnter(const std::string& name);
+    [[nodiscard]] bool RaiseParamExit(const std::string& name);
     using HoverSignal = void (TLumetta::*)(const QString&, const QString&);
-    void RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal);
+    [[nodiscard]] bool RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal);
     QColor ToQColor(TColor colour) const;
     void TakeWidgetFont();
     void TakeToolTip();
     // The hand over a parameter replaces a cursor the owner set with
     // QWidget::setCursor only while it is shown.
-    void ShowHandCursor();
-    void RestoreOwnerCursor();
+    [[nodiscard]] bool ShowHandCursor();
+    [[nodiscard]] bool RestoreOwnerCursor();
 
     // Size hints and automatic sizing (LumettaSizing.cpp).
     static constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
@@ -565,6 +575,7 @@ private:
     // While shown it belongs to a window too, which may delete it first.
     mutable QPointer<TPopupListBox> valueListBox_;
     std::string popupParam_;
+    bool menuChoosing_ = false; // a choice from the menu is being reported
 
     TAlign align_ = alNone;
     lumetta::Font font_;

@@ -15,72 +15,96 @@ namespace lumetta {
 void TLumetta::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    const Survival alive(this);
     if (OnMouseDown)
         OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-    PressParam(at);
+    if (alive)
+        (void)PressParam(at);
 }
 
-void TLumetta::PressParam(const QPoint& at)
+bool TLumetta::PressParam(const QPoint& at)
 {
     TRect paramRect;
     std::string name;
     HitTestParam(at.x(), at.y(), paramRect, name);
     if (name.empty())
-        return;
+        return true;
     SetFocusedParam(hoverIndex_ - 1); // the hit test numbers anchors from 1
     if (focusPolicy() != Qt::NoFocus)
         setFocus(Qt::MouseFocusReason);
-    RunPressStages(name, paramRect);
+    return RunPressStages(name, paramRect);
 }
 
-void TLumetta::RunPressStages(const std::string& name, const TRect& paramRect)
+// Each stage may find the control gone, or its markup rewritten, when the
+// owner's handler returns: the next stage runs on the markup as it is then.
+bool TLumetta::RunPressStages(const std::string& name, const TRect& paramRect)
 {
-    ClickStage(name);
-    if (OnParamPopup)
-        MenuStage(name, paramRect);
-    if (OnParamList)
-        ListStage(name, paramRect);
+    if (!ClickStage(name))
+        return false;
+    if (OnParamPopup && !MenuStage(name, paramRect))
+        return false;
+    return !OnParamList || ListStage(name, paramRect);
 }
 
 // The owner may change the value on the spot, perhaps in a dialog that had
 // the mouse meanwhile. Without a handler of either kind nothing can have
 // happened, and the stage ends at once.
-void TLumetta::ClickStage(const std::string& name)
+bool TLumetta::ClickStage(const std::string& name)
 {
     const bool offered = OnParamClick || isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramClicked));
     if (!offered)
-        return;
+        return true;
     const std::string oldValue = GetParamValue(name);
     std::string value = oldValue;
+    const Survival alive(this);
     if (OnParamClick)
         OnParamClick(this, name, value);
+    if (!alive)
+        return false;
     emit paramClicked(ToQString(name), ToQString(value));
-    TrackMouseAfterPopup();
+    if (!alive || !TrackMouseAfterPopup())
+        return false;
     TakeChosenValue(name, oldValue, value, ValueSource::Click);
+    return !alive.isNull();
 }
 
-void TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
+bool TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
 {
     TStringList values;
     bool doPopup = false;
+    const Survival alive(this);
     OnParamPopup(this, name, values, doPopup);
+    if (!alive)
+        return false;
     if (!doPopup)
-        return;
+        return true;
     const QPoint anchor = mapToGlobal(QPoint(paramRect.Left, paramRect.Bottom));
     valueMenu_->clear(); // the menu owns its items, so this frees them
     for (const std::string& value : values.Lines()) {
         QAction* item = valueMenu_->addAction(QString::fromStdString(value));
-        connect(item, &QAction::triggered, this, [this, item] { PopupItemClick(item); });
+        connect(item, &QAction::triggered, this, [this, item, menu = valueMenu_.get()] {
+            const Survival stays(this);
+            PopupItemClick(item);
+            if (!stays)
+                menu->deleteLater(); // left to this frame, in the menu's own event loop
+        });
     }
     popupParam_ = name;
     valueMenu_->popup(anchor);
+    return !alive.isNull();
 }
 
+// The name is copied: the owner's handlers may delete the control that holds it.
 void TLumetta::PopupItemClick(QAction* Sender)
 {
     std::string value = Sender->text().toStdString();
     value.erase(std::remove(value.begin(), value.end(), '&'), value.end());
-    TakeChosenValue(popupParam_, GetParamValue(popupParam_), value, ValueSource::Menu);
+    const std::string name = popupParam_;
+    const Survival alive(this);
+    menuChoosing_ = true;
+    TakeChosenValue(name, GetParamValue(name), value, ValueSource::Menu);
+    if (alive)
+        menuChoosing_ = false;
 }
 
 void TLumetta::ListValueChosen(const std::string& name, const std::string& value)
@@ -101,28 +125,35 @@ void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldVa
 {
     if (source == ValueSource::Click && value == oldValue)
         return;
-    if (source == ValueSource::Menu)
-        RaiseParamSelect(name, value);
+    if (source == ValueSource::Menu && !RaiseParamSelect(name, value))
+        return;
     const StoreWhen when = source == ValueSource::Click ? StoreWhen::Changed : StoreWhen::Found;
+    const Survival alive(this);
     const bool stored = StoreParamValue(name, value, when);
-    if (source == ValueSource::ListBox)
-        RaiseParamSelect(name, value);
+    if (!alive)
+        return;
+    if (source == ValueSource::ListBox && !RaiseParamSelect(name, value))
+        return;
     if (source == ValueSource::Click && !stored)
         return;
     if (value != oldValue)
-        RaiseParamChanged(name, oldValue, value);
+        (void)RaiseParamChanged(name, oldValue, value);
 }
 
-void TLumetta::ListStage(const std::string& name, const TRect& paramRect)
+bool TLumetta::ListStage(const std::string& name, const TRect& paramRect)
 {
     const std::string current = GetParamValue(name);
     TStringList values;
     bool doPopup = false;
+    const Survival alive(this);
     OnParamList(this, name, values, doPopup);
+    if (!alive)
+        return false;
     if (!doPopup)
-        return;
+        return true;
     const QPoint anchor = mapToGlobal(QPoint(paramRect.Left, paramRect.Bottom));
     ValueListBox()->Open(*this, name, anchor, values, current);
+    return !alive.isNull();
 }
 
 } // namespace lumetta

@@ -115,7 +115,7 @@ void TLumetta::EditParam(int index)
         return;
     SetFocusedParam(index);
     const std::string name = names[index].toStdString();
-    ReportImageErrorsOf([&] { RunPressStages(name, ParamRect(name).value_or(TRect{0, 0, 0, height()})); });
+    ReportImageErrorsOf([&] { (void)RunPressStages(name, ParamRect(name).value_or(TRect{0, 0, 0, height()})); });
 }
 
 // The parameter count, and so whether the control takes the keyboard at
@@ -175,9 +175,19 @@ void TLumetta::MoveFocusTo(int index)
     update();
 }
 
+// Enter, Space and Alt+Down run the press stages, whose handlers may
+// delete the control.
 void TLumetta::keyPressEvent(QKeyEvent* event)
 {
-    if (focusPolicy() == Qt::NoFocus || !HandleKey(*event)) {
+    if (focusPolicy() == Qt::NoFocus) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const Survival alive(this);
+    const bool handled = HandleKey(*event);
+    if (!alive)
+        return;
+    if (!handled) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -238,7 +248,10 @@ void TLumetta::ShowFocusedParamHint()
         return;
     const int hoverBefore = hoverIndex_;
     THintInfo info{QPoint((rect->Left + rect->Right) / 2, (rect->Top + rect->Bottom) / 2), {}, hint_};
+    const Survival alive(this);
     const bool show = showHint_ && HintShow(info);
+    if (!alive)
+        return;
     hoverIndex_ = hoverBefore;
     info.HintPos = mapToGlobal(QPoint(rect->Left, rect->Bottom));
     ShowPreparedHint(info, show);

@@ -8,6 +8,8 @@
 
 #include <QMetaMethod>
 
+#include <utility>
+
 namespace lumetta {
 
 // Names and values are drawn as the engine decodes their bytes, so a Qt
@@ -18,39 +20,54 @@ QString TLumetta::ToQString(const std::string& bytes)
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void TLumetta::RaiseParamSelect(const std::string& name, const std::string& value)
+// The signal is emitted only while the control that the event's handler
+// was given still exists.
+bool TLumetta::RaiseParamSelect(const std::string& name, const std::string& value)
 {
+    const Survival alive(this);
     if (OnParamSelect)
         OnParamSelect(this, name, value);
+    if (!alive)
+        return false;
     emit paramSelected(ToQString(name), ToQString(value));
+    return !alive.isNull();
 }
 
-void TLumetta::RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue)
+bool TLumetta::RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue)
 {
+    const Survival alive(this);
     if (OnParamChanged)
         OnParamChanged(this, name, oldValue, newValue);
+    if (!alive)
+        return false;
     emit paramChanged(ToQString(name), ToQString(oldValue), ToQString(newValue));
+    return !alive.isNull();
 }
 
-void TLumetta::RaiseParamEnter(const std::string& name)
+bool TLumetta::RaiseParamEnter(const std::string& name)
 {
-    RaiseHoverEvent(name, OnParamEnter, &TLumetta::paramEntered);
+    return RaiseHoverEvent(name, OnParamEnter, &TLumetta::paramEntered);
 }
 
-void TLumetta::RaiseParamExit(const std::string& name) { RaiseHoverEvent(name, OnParamExit, &TLumetta::paramLeft); }
+bool TLumetta::RaiseParamExit(const std::string& name)
+{
+    return RaiseHoverEvent(name, OnParamExit, &TLumetta::paramLeft);
+}
 
 // Every move onto or off a parameter raises one: the value is looked up and
 // converted only for an owner who listens.
-void TLumetta::RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal)
+bool TLumetta::RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal)
 {
     const bool heard = isSignalConnected(QMetaMethod::fromSignal(signal));
     if (!event && !heard)
-        return;
+        return true;
     const std::string value = GetParamValue(name);
+    const Survival alive(this);
     if (event)
         event(this, name, value);
-    if (heard)
+    if (heard && alive)
         emit(this->*signal)(ToQString(name), ToQString(value));
+    return !alive.isNull();
 }
 
 QColor TLumetta::ToQColor(TColor colour) const
@@ -94,19 +111,24 @@ void TLumetta::TakeToolTip()
     emit hintChanged();
 }
 
-void TLumetta::ShowHandCursor()
+// Both end in cursorChanged, which reaches the owner.
+bool TLumetta::ShowHandCursor()
 {
     if (testAttribute(Qt::WA_SetCursor))
         ownerCursor_ = cursor();
+    const Survival alive(this);
     SetCursor(crHandPoint);
+    return !alive.isNull();
 }
 
-void TLumetta::RestoreOwnerCursor()
+bool TLumetta::RestoreOwnerCursor()
 {
+    const std::optional<QCursor> owners = std::exchange(ownerCursor_, std::nullopt);
+    const Survival alive(this);
     SetCursor(crDefault);
-    if (ownerCursor_)
-        setCursor(*ownerCursor_);
-    ownerCursor_.reset();
+    if (alive && owners)
+        setCursor(*owners);
+    return !alive.isNull();
 }
 
 } // namespace lumetta
