@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -61,9 +62,12 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     font_.Color = clWindowText;
     autoSizing_ = false;
     htmlText_ = std::make_unique<TStringList>();
+    // The anchor numbered as the hovered one may be another now, or none: the
+    // next mouse position decides again.
     htmlText_->OnChange = [this] {
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
+        hoverIndex_ = -1;
         Relayout();
         ContentSizeChanged();
         MarkupTextChanged();
@@ -89,6 +93,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
 TLumetta::~TLumetta()
 {
     disconnect(imagesGone_);
+    disconnect(imagesChanged_);
     DropPopups();
     htmlText_.reset();
 }
@@ -196,16 +201,23 @@ void TLumetta::SetHTMLTextLines(const QStringList& lines)
     SetHTMLText(&list);
 }
 
-// Whoever owns the list, its end makes the control forget it.
+// Whoever owns the list, its end makes the control forget it, and a
+// picture added to it lays the markup out again.
 void TLumetta::SetImages(TImageList* images)
 {
     disconnect(imagesGone_);
+    disconnect(imagesChanged_);
     images_ = images;
-    if (images_)
+    if (images_) {
         imagesGone_ = connect(images_, &QObject::destroyed, this, [this] {
             images_ = nullptr;
             Relayout();
         });
+        imagesChanged_ = connect(images_, &TImageList::Changed, this, [this] {
+            Relayout();
+            ContentSizeChanged();
+        });
+    }
     Relayout();
     ContentSizeChanged();
 }
@@ -232,9 +244,16 @@ void TLumetta::SetShadowOffset(int value) { StoreAndRepaint(shadowOffset_, value
 
 void TLumetta::SetAlign(TAlign value) { StoreAndResize(align_, value); }
 
+// Set on the widget as well, where Qt keeps a font set explicitly when the
+// parent's changes; the widget's font change that this sends is the owner's
+// own, already taken.
 void TLumetta::SetFont(const lumetta::Font& value)
 {
     StoreAndResize(font_, value);
+    if (!takingWidgetFont_) {
+        const QScopedValueRollback<bool> own(settingWidgetFont_, true);
+        setFont(QtCanvas::ToQFont(font_));
+    }
     emit fontChanged();
 }
 

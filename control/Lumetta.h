@@ -558,6 +558,7 @@ private:
     bool paramHint_ = false;
     TImageList* images_ = nullptr;
     QMetaObject::Connection imagesGone_;
+    QMetaObject::Connection imagesChanged_;
     TColor paramColor_ = clGreen;
     TPanelBevel bevelInner_ = bvNone;
     TPanelBevel bevelOuter_ = bvNone;
@@ -593,6 +594,8 @@ private:
     // The markup measured at a width: layouts ask for the same sizes many times.
     mutable std::map<int, QSize> measuredSizes_;
     std::optional<QCursor> ownerCursor_;
+    bool settingWidgetFont_ = false; // SetFont hands Font to the widget
+    bool takingWidgetFont_ = false;  // the widget's font is being taken as Font
     bool settlePending_ = false;
 
     int focusParam_ = 0;

@@ -113,11 +113,11 @@ void TLumetta::ListValueChosen(const std::string& name, const std::string& value
 }
 
 // Every way of choosing a value ends here; each raises its own events
-// around the store:
+// around the store, and none when nothing was stored:
 //   source    select event      stored                           changed event
 //   click     none              only when it changes the markup  when stored
-//   menu      before the store  whenever the parameter exists    when the value differs
-//   list box  after the store   whenever the parameter exists    when the value differs
+//   menu      before the store  whenever the parameter exists    when stored and the value differs
+//   list box  after the store   whenever the parameter exists    when stored and the value differs
 // A select handler that reads the parameter so sees the old value after a
 // menu choice and the new one after a list box choice.
 void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
@@ -125,16 +125,17 @@ void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldVa
 {
     if (source == ValueSource::Click && value == oldValue)
         return;
+    // A menu choice for a parameter that is gone could not be stored.
+    if (source == ValueSource::Menu && !FindParamValue(htmlText_->Text(), name))
+        return;
     if (source == ValueSource::Menu && !RaiseParamSelect(name, value))
         return;
     const StoreWhen when = source == ValueSource::Click ? StoreWhen::Changed : StoreWhen::Found;
     const Survival alive(this);
     const bool stored = StoreParamValue(name, value, when);
-    if (!alive)
+    if (!alive || !stored)
         return;
     if (source == ValueSource::ListBox && !RaiseParamSelect(name, value))
-        return;
-    if (source == ValueSource::Click && !stored)
         return;
     if (value != oldValue)
         (void)RaiseParamChanged(name, oldValue, value);

@@ -7,6 +7,7 @@
 #include "platform/QtCanvas.h"
 
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -99,7 +100,13 @@ void TLumetta::changeEvent(QEvent* event)
 // The widget's font changes when the owner sets one, or when the one it
 // inherits (from its parent or the application) changes; Font then follows,
 // keeping its own colour. Until then Font keeps its own default.
-void TLumetta::TakeWidgetFont() { setQFont(font()); }
+void TLumetta::TakeWidgetFont()
+{
+    if (settingWidgetFont_)
+        return;
+    const QScopedValueRollback<bool> taking(takingWidgetFont_, true);
+    setQFont(font());
+}
 
 // Hint writes the tool tip itself: only a tool tip set from outside is taken,
 // so a hint that is not UTF-8 keeps its bytes.
