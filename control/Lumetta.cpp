@@ -68,6 +68,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
         hoverIndex_ = -1;
+        paramValues_.reset();
         Relayout();
         ContentSizeChanged();
         MarkupTextChanged();
@@ -299,9 +300,13 @@ std::string TLumetta::GetDisplayText() const { return JoinLines(htmlText_->Lines
 
 void TLumetta::MarkupChanged() { Relayout(); }
 
+// All values are read at once and kept until the markup changes: hover
+// events, the keyboard's search and screen readers read many of them.
 std::string TLumetta::GetParamValue(const std::string& name) const
 {
-    const std::optional<std::string> value = FindParamValue(htmlText_->Text(), name);
+    if (!paramValues_)
+        paramValues_.emplace(htmlText_->Text());
+    const std::optional<std::string> value = paramValues_->Find(name);
     return value ? DecodeEntities(*value) : std::string();
 }
 

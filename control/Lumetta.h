@@ -6,6 +6,7 @@
 #include "markup/HitMap.h"
 #include "markup/NotedPictures.h"
 #include "markup/PaintRecord.h"
+#include "markup/Params.h"
 #include "markup/Types.h"
 #include "platform/ControlTypes.h"
 #include "platform/ImageList.h"
@@ -591,6 +592,7 @@ private:
     mutable std::optional<HitLayoutKept> hitLayout_;
     mutable std::optional<MarkupResult> wholeLayout_; // all of the markup, for the keyboard and readers
     mutable std::optional<QStringList> paramNames_;   // its anchors' names
+    mutable std::optional<ParamValues> paramValues_;  // the parameters' values, by name
     // The markup measured at a width: layouts ask for the same sizes many times.
     mutable std::map<int, QSize> measuredSizes_;
     std::optional<QCursor> ownerCursor_;

@@ -22,11 +22,6 @@ bool TypesCharacter(const QKeyEvent& key)
            !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-std::optional<std::string> ValueIn(const std::string& markup, const QString& name)
-{
-    return FindParamValue(markup, name.toStdString());
-}
-
 bool StartsWith(const QString& text, const QString& letter) { return text.startsWith(letter, Qt::CaseInsensitive); }
 
 } // namespace
@@ -292,10 +287,9 @@ void TLumetta::AnnounceFocus()
     QAccessible::updateAccessibility(&focus);
 }
 
-// A parameter's value is its accessible name.
-// Reading every value scans the markup once per parameter, so values are
-// read only while an assistive technology listens; until then the markup
-// they stood in is kept, to compare with.
+// A parameter's value is its accessible name. Values are read only while
+// an assistive technology listens; until then the markup they stood in is
+// kept, to compare with.
 void TLumetta::AnnounceChangedValues(const QStringList& names)
 {
     const std::string text = htmlText_->Text();
@@ -304,8 +298,10 @@ void TLumetta::AnnounceChangedValues(const QStringList& names)
             QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
             QAccessible::updateAccessibility(&reorder);
         }
+        const ParamValues now(text);
+        const ParamValues before(announcedText_);
         for (qsizetype i = 0; i < names.size() && i < announcedNames_.size(); ++i) {
-            if (ValueIn(text, names[i]) == ValueIn(announcedText_, announcedNames_[i]))
+            if (now.Find(names[i].toStdString()) == before.Find(announcedNames_[i].toStdString()))
                 continue;
             QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
             nameChanged.setChild(static_cast<int>(i));
