@@ -356,20 +356,19 @@ void HostileOwnerTest::EveryCallbackSurvivesEveryAction()
 {
     QFETCH(Callback, callback);
     QFETCH(Action, action);
+    // Qt builds its event delivery without exceptions: the references its
+    // frames hold to the window and the control are never given back when an
+    // owner's exception unwinds through them.
+#ifdef LUMETTA_LEAK_CHECKS
+    std::optional<__lsan::ScopedDisabler> lostByQt;
+    if (action == Action::Throw)
+        lostByQt.emplace();
+#endif
     Host host;
     Install(host, callback, Once(Hostile(host, action)));
-    {
-        // Qt builds its event delivery without exceptions: what its frames
-        // hold is lost when an owner's exception unwinds through them.
-#ifdef LUMETTA_LEAK_CHECKS
-        std::optional<__lsan::ScopedDisabler> lostByQt;
-        if (action == Action::Throw)
-            lostByQt.emplace();
-#endif
-        try {
-            Drive(host, callback);
-        } catch (const OwnerFailure&) {
-        }
+    try {
+        Drive(host, callback);
+    } catch (const OwnerFailure&) {
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const bool deletes =
