@@ -486,6 +486,7 @@ private:
     // A pop-up or dialog had the mouse: the control catches up with where it
     // is now, as after a move there or a leave.
     [[nodiscard]] bool TrackMouseAfterPopup();
+    void CatchUpWithTheMouseLater();
     void AnswerHintRequest(const QHelpEvent& request);
     // Shows the hint that a hint request prepared, or hides any hint.
     void ShowPreparedHint(const THintInfo& info, bool show);
@@ -596,6 +597,7 @@ private:
     // The markup measured at a width: layouts ask for the same sizes many times.
     mutable std::map<int, QSize> measuredSizes_;
     std::optional<QCursor> ownerCursor_;
+    bool showingOrHiding_ = false;   // between Qt's show or hide event and its report to the parent
     bool settingWidgetFont_ = false; // SetFont hands Font to the widget
     bool takingWidgetFont_ = false;  // the widget's font is being taken as Font
     bool settlePending_ = false;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 
@@ -95,7 +96,10 @@ bool TLumetta::LeaveParam()
 void TLumetta::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    (void)LeaveControl();
+    if (showingOrHiding_)
+        CatchUpWithTheMouseLater();
+    else
+        (void)LeaveControl();
 }
 
 // The mouse may come to rest on the control without moving (the control
@@ -103,7 +107,19 @@ void TLumetta::leaveEvent(QEvent* event)
 void TLumetta::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    (void)TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
+    if (showingOrHiding_)
+        CatchUpWithTheMouseLater();
+    else
+        (void)TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+// Qt sends the enter or leave of a control shown or hidden under the mouse
+// in the middle of showing or hiding it, and goes on with the control
+// afterwards: the owner hears of it from the event loop instead, where a
+// handler may delete the control.
+void TLumetta::CatchUpWithTheMouseLater()
+{
+    QTimer::singleShot(0, this, [this] { (void)TrackMouseAfterPopup(); });
 }
 
 // The cursor is left as it is: leaving from a parameter keeps the hand.
@@ -182,6 +198,17 @@ void TLumetta::ShowPreparedHint(const THintInfo& info, bool show)
 bool TLumetta::event(QEvent* event)
 {
     bool handled = true; // also when an image error ended it
+    // A parent shown or hidden reports to no one: the event loop ends it then.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        showingOrHiding_ = true;
+        QTimer::singleShot(0, this, [this] { showingOrHiding_ = false; });
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent: showingOrHiding_ = false; break;
+    default: break;
+    }
     ReportImageErrorsOf([&] {
         if (event->type() == QEvent::ToolTip)
             AnswerHintRequest(*static_cast<QHelpEvent*>(event));

@@ -308,6 +308,7 @@ private slots:
     void DeletedWithAPopupOpen_data();
     void DeletedWithAPopupOpen();
     void DeletedWithItsImageListAsChild();
+    void DeletedWhenShownUnderTheMouse();
 };
 
 void HostileOwnerTest::EveryCallbackSurvivesEveryAction_data()
@@ -424,6 +425,22 @@ void HostileOwnerTest::DeletedWithItsImageListAsChild()
     control->ParamAt(1, 1);
     control->ParamNames();
     delete control;
+}
+
+// Qt tells a control shown under the mouse that the mouse entered it while
+// it is still showing it, and goes on showing it afterwards.
+void HostileOwnerTest::DeletedWhenShownUnderTheMouse()
+{
+    Host host;
+    const QPoint time = host.PointOf("time");
+    QTest::mouseMove(host.control, time);
+    host.control->hide();
+    QCoreApplication::processEvents(); // the mouse has left the hidden control
+    host.control->OnParamEnter = [&host](QObject*, const std::string&, const std::string&) {
+        delete host.control.data();
+    };
+    host.control->show();
+    QTRY_VERIFY(host.control.isNull());
 }
 
 QTEST_MAIN(HostileOwnerTest)
