@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <utility>
 
@@ -61,9 +62,13 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     font_.Color = clWindowText;
     autoSizing_ = false;
     htmlText_ = std::make_unique<TStringList>();
+    // The anchor numbered as the hovered one may be another now, or none: the
+    // next mouse position decides again.
     htmlText_->OnChange = [this] {
         if (pictures_)
             pictures_->ForgetPictures(); // pictures are decoded once per markup
+        hoverIndex_ = -1;
+        paramValues_.reset();
         Relayout();
         ContentSizeChanged();
         MarkupTextChanged();
@@ -83,13 +88,37 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
     SetUpKeyboardAccess();
 }
 
-// The owned objects go in the order they were made. The list box is gone
-// already when a window it was attached to went first.
+// Nothing may report to the control while it goes: a list of pictures that
+// is its child ends after this body, and closing a pop-up hands the focus
+// back and catches up with the mouse, which reads the markup.
 TLumetta::~TLumetta()
 {
+    disconnect(imagesGone_);
+    disconnect(imagesChanged_);
+    DropPopups();
     htmlText_.reset();
+}
+
+// A menu whose choice is being reported still has its own work to finish
+// when the report returns: the item's handler deletes it then, since a
+// deleteLater from here may run in an owner's dialog, before that work. The
+// list box is gone already when a window it was attached to went first.
+void TLumetta::DropPopups()
+{
+    valueMenu_->removeEventFilter(this);
+    valueMenu_->disconnect(this);
+    valueMenu_->hide();
+    if (menuChoosing_) {
+        valueMenu_->setParent(nullptr);
+        (void)valueMenu_.release();
+    }
     valueMenu_.reset();
-    delete valueListBox_.data();
+    if (valueListBox_) {
+        valueListBox_->disconnect(this);
+        valueListBox_->OwnerLabel = nullptr;
+        valueListBox_->hide();
+        delete valueListBox_.data();
+    }
 }
 
 // Made when first needed, as a pop-up of the control's window (none while
@@ -173,16 +202,23 @@ void TLumetta::SetHTMLTextLines(const QStringList& lines)
     SetHTMLText(&list);
 }
 
-// Whoever owns the list, its end makes the control forget it.
+// Whoever owns the list, its end makes the control forget it, and a
+// picture added to it lays the markup out again.
 void TLumetta::SetImages(TImageList* images)
 {
     disconnect(imagesGone_);
+    disconnect(imagesChanged_);
     images_ = images;
-    if (images_)
+    if (images_) {
         imagesGone_ = connect(images_, &QObject::destroyed, this, [this] {
             images_ = nullptr;
             Relayout();
         });
+        imagesChanged_ = connect(images_, &TImageList::Changed, this, [this] {
+            Relayout();
+            ContentSizeChanged();
+        });
+    }
     Relayout();
     ContentSizeChanged();
 }
@@ -209,9 +245,16 @@ void TLumetta::SetShadowOffset(int value) { StoreAndRepaint(shadowOffset_, value
 
 void TLumetta::SetAlign(TAlign value) { StoreAndResize(align_, value); }
 
+// Set on the widget as well, where Qt keeps a font set explicitly when the
+// parent's changes; the widget's font change that this sends is the owner's
+// own, already taken.
 void TLumetta::SetFont(const lumetta::Font& value)
 {
     StoreAndResize(font_, value);
+    if (!takingWidgetFont_) {
+        const QScopedValueRollback<bool> own(settingWidgetFont_, true);
+        setFont(QtCanvas::ToQFont(font_));
+    }
     emit fontChanged();
 }
 
@@ -257,9 +300,13 @@ std::string TLumetta::GetDisplayText() const { return JoinLines(htmlText_->Lines
 
 void TLumetta::MarkupChanged() { Relayout(); }
 
+// All values are read at once and kept until the markup changes: hover
+// events, the keyboard's search and screen readers read many of them.
 std::string TLumetta::GetParamValue(const std::string& name) const
 {
-    const std::optional<std::string> value = FindParamValue(htmlText_->Text(), name);
+    if (!paramValues_)
+        paramValues_.emplace(htmlText_->Text());
+    const std::optional<std::string> value = paramValues_->Find(name);
     return value ? DecodeEntities(*value) : std::string();
 }
 
@@ -276,8 +323,10 @@ bool TLumetta::StoreParamValue(const std::string& name, const std::string& value
     std::string text = before;
     if (!ReplaceParamValue(text, name, value) || (when == StoreWhen::Changed && text == before))
         return false;
-    htmlText_->SetText(text);
-    RefreshHoverRect();
+    const Survival alive(this);
+    htmlText_->SetText(text); // the owner hears of it through htmlTextChanged
+    if (alive)
+        RefreshHoverRect();
     return true;
 }
 
@@ -495,18 +544,21 @@ void TLumetta::ReportImageError(const ImageError& error)
 void TLumetta::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    const Survival alive(this);
     if (OnMouseUp)
         OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
-    if (OnClick && event->button() == Qt::LeftButton && rect().contains(at))
+    if (alive && OnClick && event->button() == Qt::LeftButton && rect().contains(at))
         OnClick(this);
 }
 
 // The second press of a double click is a press as well.
 void TLumetta::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    const Survival alive(this);
     if (OnDblClick && event->button() == Qt::LeftButton)
         OnDblClick(this);
-    mousePressEvent(event);
+    if (alive)
+        mousePressEvent(event);
 }
 
 } // namespace lumetta

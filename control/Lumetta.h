@@ -6,6 +6,7 @@
 #include "markup/HitMap.h"
 #include "markup/NotedPictures.h"
 #include "markup/PaintRecord.h"
+#include "markup/Params.h"
 #include "markup/Types.h"
 #include "platform/ControlTypes.h"
 #include "platform/ImageList.h"
@@ -405,6 +406,7 @@ protected:
         QPoint HintPos;   // out: the hint's top-left corner on the screen
         std::string HintStr;
     };
+    // Both leave show false when the owner deleted the control meanwhile.
     bool HintShow(THintInfo& info);
     bool ParamHintOf(const std::string& name, std::string& text);
 
@@ -485,21 +487,27 @@ private:
     bool SizesWidth() const;
     bool SizesHeight() const;
 
-    void TrackHover(int x, int y);
-    void EnterParam(const std::string& name, const TRect& rect);
-    void LeaveParam();
-    void LeaveControl();
+    // The owner's code may do anything, a plain delete of the control
+    // included. Every function that calls into it, directly or through
+    // another, says whether the control still exists afterwards (true) and
+    // touches nothing of its own once it does not.
+    using Survival = QPointer<TLumetta>;
+    [[nodiscard]] bool TrackHover(int x, int y);
+    [[nodiscard]] bool EnterParam(const std::string& name, const TRect& rect);
+    [[nodiscard]] bool LeaveParam();
+    [[nodiscard]] bool LeaveControl();
     // A pop-up or dialog had the mouse: the control catches up with where it
     // is now, as after a move there or a leave.
-    void TrackMouseAfterPopup();
+    [[nodiscard]] bool TrackMouseAfterPopup();
+    void CatchUpWithTheMouseLater();
     void AnswerHintRequest(const QHelpEvent& request);
     // Shows the hint that a hint request prepared, or hides any hint.
     void ShowPreparedHint(const THintInfo& info, bool show);
-    void PressParam(const QPoint& at);
-    void RunPressStages(const std::string& name, const TRect& paramRect);
-    void ClickStage(const std::string& name);
-    void MenuStage(const std::string& name, const TRect& paramRect);
-    void ListStage(const std::string& name, const TRect& paramRect);
+    [[nodiscard]] bool PressParam(const QPoint& at);
+    [[nodiscard]] bool RunPressStages(const std::string& name, const TRect& paramRect);
+    [[nodiscard]] bool ClickStage(const std::string& name);
+    [[nodiscard]] bool MenuStage(const std::string& name, const TRect& paramRect);
+    [[nodiscard]] bool ListStage(const std::string& name, const TRect& paramRect);
     struct PopupPlace {
         QPoint At; // in global coordinates
         Qt::LayoutDirection Direction;
@@ -510,23 +518,27 @@ private:
                          ValueSource source);
     void ListValueChosen(const std::string& name, const std::string& value);
     enum class StoreWhen { Found, Changed };
+    // The caller checks whether the control survived the markup's change signal.
     bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
+    // Closes the pop-ups and lets go of them before anything they report to is freed.
+    void DropPopups();
 
     // The owner's events and their signals, raised together (LumettaQt.cpp).
     static QString ToQString(const std::string& bytes);
-    void RaiseParamSelect(const std::string& name, const std::string& value);
-    void RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue);
-    void RaiseParamEnter(const std::string& name);
-    void RaiseParamExit(const std::string& name);
+    [[nodiscard]] bool RaiseParamSelect(const std::string& name, const std::string& value);
+    [[nodiscard]] bool RaiseParamChanged(const std::string& name, const std::string& oldValue,
+                                         const std::string& newValue);
+    [[nodiscard]] bool RaiseParamEnter(const std::string& name);
+    [[nodiscard]] bool RaiseParamExit(const std::string& name);
     using HoverSignal = void (TLumetta::*)(const QString&, const QString&);
-    void RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal);
+    [[nodiscard]] bool RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal);
     QColor ToQColor(TColor colour) const;
     void TakeWidgetFont();
     void TakeToolTip();
     // The hand over a parameter replaces a cursor the owner set with
     // QWidget::setCursor only while it is shown.
-    void ShowHandCursor();
-    void RestoreOwnerCursor();
+    [[nodiscard]] bool ShowHandCursor();
+    [[nodiscard]] bool RestoreOwnerCursor();
 
     // Size hints and automatic sizing (LumettaSizing.cpp).
     static constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
@@ -567,6 +579,7 @@ private:
     bool paramHint_ = false;
     TImageList* images_ = nullptr;
     QMetaObject::Connection imagesGone_;
+    QMetaObject::Connection imagesChanged_;
     TColor paramColor_ = clGreen;
     TPanelBevel bevelInner_ = bvNone;
     TPanelBevel bevelOuter_ = bvNone;
@@ -588,6 +601,7 @@ private:
     // While shown it belongs to a window too, which may delete it first.
     mutable QPointer<TPopupListBox> valueListBox_;
     std::string popupParam_;
+    bool menuChoosing_ = false; // a choice from the menu is being reported
 
     TAlign align_ = alNone;
     lumetta::Font font_;
@@ -602,9 +616,13 @@ private:
     mutable std::optional<HitLayoutKept> hitLayout_;
     mutable std::optional<MarkupResult> wholeLayout_; // all of the markup, for the keyboard and readers
     mutable std::optional<QStringList> paramNames_;   // its anchors' names
+    mutable std::optional<ParamValues> paramValues_;  // the parameters' values, by name
     // The markup measured at a width: layouts ask for the same sizes many times.
     mutable std::map<int, QSize> measuredSizes_;
     std::optional<QCursor> ownerCursor_;
+    bool showingOrHiding_ = false;   // between Qt's show or hide event and its report to the parent
+    bool settingWidgetFont_ = false; // SetFont hands Font to the widget
+    bool takingWidgetFont_ = false;  // the widget's font is being taken as Font
     bool settlePending_ = false;
 
     int focusParam_ = 0;

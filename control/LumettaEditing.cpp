@@ -15,48 +15,57 @@ namespace lumetta {
 void TLumetta::mousePressEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    const Survival alive(this);
     if (OnMouseDown)
         OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
-    PressParam(at);
+    if (alive)
+        (void)PressParam(at);
 }
 
-void TLumetta::PressParam(const QPoint& at)
+bool TLumetta::PressParam(const QPoint& at)
 {
     TRect paramRect;
     std::string name;
     HitTestParam(at.x(), at.y(), paramRect, name);
     if (name.empty())
-        return;
+        return true;
     SetFocusedParam(hoverIndex_ - 1); // the hit test numbers anchors from 1
     if (focusPolicy() != Qt::NoFocus)
         setFocus(Qt::MouseFocusReason);
-    RunPressStages(name, paramRect);
+    return RunPressStages(name, paramRect);
 }
 
-void TLumetta::RunPressStages(const std::string& name, const TRect& paramRect)
+// Each stage may find the control gone, or its markup rewritten, when the
+// owner's handler returns: the next stage runs on the markup as it is then.
+bool TLumetta::RunPressStages(const std::string& name, const TRect& paramRect)
 {
-    ClickStage(name);
-    if (OnParamPopup)
-        MenuStage(name, paramRect);
-    if (OnParamList)
-        ListStage(name, paramRect);
+    if (!ClickStage(name))
+        return false;
+    if (OnParamPopup && !MenuStage(name, paramRect))
+        return false;
+    return !OnParamList || ListStage(name, paramRect);
 }
 
 // The owner may change the value on the spot, perhaps in a dialog that had
 // the mouse meanwhile. Without a handler of either kind nothing can have
 // happened, and the stage ends at once.
-void TLumetta::ClickStage(const std::string& name)
+bool TLumetta::ClickStage(const std::string& name)
 {
     const bool offered = OnParamClick || isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramClicked));
     if (!offered)
-        return;
+        return true;
     const std::string oldValue = GetParamValue(name);
     std::string value = oldValue;
+    const Survival alive(this);
     if (OnParamClick)
         OnParamClick(this, name, value);
+    if (!alive)
+        return false;
     emit paramClicked(ToQString(name), ToQString(value));
-    TrackMouseAfterPopup();
+    if (!alive || !TrackMouseAfterPopup())
+        return false;
     TakeChosenValue(name, oldValue, value, ValueSource::Click);
+    return !alive.isNull();
 }
 
 // Pop-ups open below the parameter at its start: its left edge, or its right
@@ -72,18 +81,26 @@ TLumetta::PopupPlace TLumetta::PopupPlaceFor(const std::string& name, const TRec
     return {mapToGlobal(QPoint(paramRect.Right, paramRect.Bottom)), Qt::RightToLeft};
 }
 
-void TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
+bool TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
 {
     TStringList values;
     bool doPopup = false;
+    const Survival alive(this);
     OnParamPopup(this, name, values, doPopup);
+    if (!alive)
+        return false;
     if (!doPopup)
-        return;
+        return true;
     const PopupPlace place = PopupPlaceFor(name, paramRect);
     valueMenu_->clear(); // the menu owns its items, so this frees them
     for (const std::string& value : values.Lines()) {
         QAction* item = valueMenu_->addAction(QString::fromStdString(value));
-        connect(item, &QAction::triggered, this, [this, item] { PopupItemClick(item); });
+        connect(item, &QAction::triggered, this, [this, item, menu = valueMenu_.get()] {
+            const Survival stays(this);
+            PopupItemClick(item);
+            if (!stays)
+                menu->deleteLater(); // left to this frame, in the menu's own event loop
+        });
     }
     popupParam_ = name;
     valueMenu_->setLayoutDirection(place.Direction);
@@ -91,13 +108,20 @@ void TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
         valueMenu_->popup(place.At - QPoint(valueMenu_->sizeHint().width(), 0));
     else
         valueMenu_->popup(place.At);
+    return !alive.isNull();
 }
 
+// The name is copied: the owner's handlers may delete the control that holds it.
 void TLumetta::PopupItemClick(QAction* Sender)
 {
     std::string value = Sender->text().toStdString();
     value.erase(std::remove(value.begin(), value.end(), '&'), value.end());
-    TakeChosenValue(popupParam_, GetParamValue(popupParam_), value, ValueSource::Menu);
+    const std::string name = popupParam_;
+    const Survival alive(this);
+    menuChoosing_ = true;
+    TakeChosenValue(name, GetParamValue(name), value, ValueSource::Menu);
+    if (alive)
+        menuChoosing_ = false;
 }
 
 void TLumetta::ListValueChosen(const std::string& name, const std::string& value)
@@ -106,11 +130,11 @@ void TLumetta::ListValueChosen(const std::string& name, const std::string& value
 }
 
 // Every way of choosing a value ends here; each raises its own events
-// around the store:
+// around the store, and none when nothing was stored:
 //   source    select event      stored                           changed event
 //   click     none              only when it changes the markup  when stored
-//   menu      before the store  whenever the parameter exists    when the value differs
-//   list box  after the store   whenever the parameter exists    when the value differs
+//   menu      before the store  whenever the parameter exists    when stored and the value differs
+//   list box  after the store   whenever the parameter exists    when stored and the value differs
 // A select handler that reads the parameter so sees the old value after a
 // menu choice and the new one after a list box choice.
 void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
@@ -118,29 +142,37 @@ void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldVa
 {
     if (source == ValueSource::Click && value == oldValue)
         return;
-    if (source == ValueSource::Menu)
-        RaiseParamSelect(name, value);
+    // A menu choice for a parameter that is gone could not be stored.
+    if (source == ValueSource::Menu && !FindParamValue(htmlText_->Text(), name))
+        return;
+    if (source == ValueSource::Menu && !RaiseParamSelect(name, value))
+        return;
     const StoreWhen when = source == ValueSource::Click ? StoreWhen::Changed : StoreWhen::Found;
+    const Survival alive(this);
     const bool stored = StoreParamValue(name, value, when);
-    if (source == ValueSource::ListBox)
-        RaiseParamSelect(name, value);
-    if (source == ValueSource::Click && !stored)
+    if (!alive || !stored)
+        return;
+    if (source == ValueSource::ListBox && !RaiseParamSelect(name, value))
         return;
     if (value != oldValue)
-        RaiseParamChanged(name, oldValue, value);
+        (void)RaiseParamChanged(name, oldValue, value);
 }
 
-void TLumetta::ListStage(const std::string& name, const TRect& paramRect)
+bool TLumetta::ListStage(const std::string& name, const TRect& paramRect)
 {
     const std::string current = GetParamValue(name);
     TStringList values;
     bool doPopup = false;
+    const Survival alive(this);
     OnParamList(this, name, values, doPopup);
+    if (!alive)
+        return false;
     if (!doPopup)
-        return;
+        return true;
     const PopupPlace place = PopupPlaceFor(name, paramRect);
     ValueListBox()->setLayoutDirection(place.Direction);
     ValueListBox()->Open(*this, name, place.At, values, current);
+    return !alive.isNull();
 }
 
 } // namespace lumetta

@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+
+#include <utility>
 
 namespace lumetta {
 
@@ -44,48 +47,59 @@ void LetMousePassThroughHint()
 //   over P                        --leave control-> none, hand    (exit P)
 //   none, hand                    --move off----->  no parameter  (exit with "")
 // A cursor that is neither default nor hand is the owner's and is kept.
-void TLumetta::TrackHover(int x, int y)
+bool TLumetta::TrackHover(int x, int y)
 {
     TRect rect;
     std::string name;
     HitTestParam(x, y, rect, name);
     if (!name.empty())
-        EnterParam(name, rect);
-    else if (cursor_ == crHandPoint)
-        LeaveParam();
+        return EnterParam(name, rect);
+    if (cursor_ == crHandPoint)
+        return LeaveParam();
+    return true;
 }
 
-void TLumetta::EnterParam(const std::string& name, const TRect& rect)
+// The parameter is taken as entered before the owner hears of it, so that
+// whatever the handler sets off finds the state it describes.
+bool TLumetta::EnterParam(const std::string& name, const TRect& rect)
 {
     if (hover_ && (name != hoverParam_ || rect != hoverRect_ || hoverIndex_ == -1))
         InvalidateParamRect(rect);
-    if (name != hoverParam_) {
-        RaiseParamEnter(name);
-        if (paramHint_)
-            QToolTip::hideText(); // the hint machinery starts over for the new parameter
-        if (cursor_ == crDefault)
-            ShowHandCursor();
-        if (hover_)
-            InvalidateParamRect(hoverRect_);
-    }
+    const bool entered = name != hoverParam_;
+    const TRect left = hoverRect_;
     hoverParam_ = name;
     hoverRect_ = rect;
+    if (!entered)
+        return true;
+    if (!RaiseParamEnter(name))
+        return false;
+    if (paramHint_)
+        QToolTip::hideText(); // the hint machinery starts over for the new parameter
+    if (cursor_ == crDefault && !ShowHandCursor())
+        return false;
+    if (hover_)
+        InvalidateParamRect(left);
+    return true;
 }
 
 // The rectangle stays, so that the next parameter entered repaints it.
-void TLumetta::LeaveParam()
+bool TLumetta::LeaveParam()
 {
-    RaiseParamExit(hoverParam_);
-    RestoreOwnerCursor();
+    const std::string left = std::exchange(hoverParam_, {});
+    if (!RaiseParamExit(left) || !RestoreOwnerCursor())
+        return false;
     if (hover_)
         InvalidateParamRect(hoverRect_);
-    hoverParam_.clear();
+    return true;
 }
 
 void TLumetta::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    LeaveControl();
+    if (showingOrHiding_)
+        CatchUpWithTheMouseLater();
+    else
+        (void)LeaveControl();
 }
 
 // The mouse may come to rest on the control without moving (the control
@@ -93,29 +107,42 @@ void TLumetta::leaveEvent(QEvent* event)
 void TLumetta::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
+    if (showingOrHiding_)
+        CatchUpWithTheMouseLater();
+    else
+        (void)TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+// Qt sends the enter or leave of a control shown or hidden under the mouse
+// in the middle of showing or hiding it, and goes on with the control
+// afterwards: the owner hears of it from the event loop instead, where a
+// handler may delete the control.
+void TLumetta::CatchUpWithTheMouseLater()
+{
+    QTimer::singleShot(0, this, [this] { (void)TrackMouseAfterPopup(); });
 }
 
 // The cursor is left as it is: leaving from a parameter keeps the hand.
-void TLumetta::LeaveControl()
+bool TLumetta::LeaveControl()
 {
     if (hover_ && hoverIndex_ != -1)
         InvalidateParamRect(hoverRect_);
     hoverIndex_ = -1;
-    if (!hoverParam_.empty())
-        RaiseParamExit(hoverParam_);
-    hoverParam_.clear();
+    const std::string left = std::exchange(hoverParam_, {});
+    return left.empty() || RaiseParamExit(left);
 }
 
-void TLumetta::TrackMouseAfterPopup()
+bool TLumetta::TrackMouseAfterPopup()
 {
     const QPoint at = mapFromGlobal(QCursor::pos());
+    const Survival alive(this);
     ReportImageErrorsOf([&] {
         if (isVisible() && rect().contains(at))
-            TrackHover(at.x(), at.y());
+            (void)TrackHover(at.x(), at.y());
         else
-            LeaveControl();
+            (void)LeaveControl();
     });
+    return !alive.isNull();
 }
 
 // Over a parameter the hint is its name, unless the owner changes it, and
@@ -140,16 +167,20 @@ bool TLumetta::ParamHintOf(const std::string& name, std::string& text)
 {
     bool show = true;
     text = DecodeEntities(name);
+    const Survival alive(this);
     if (OnParamHint)
         OnParamHint(this, name, text, show);
-    return show;
+    return show && alive;
 }
 
 void TLumetta::AnswerHintRequest(const QHelpEvent& request)
 {
     // As prepared: the control's own hint where a tool tip usually goes.
     THintInfo info{request.pos(), request.globalPos() + kToolTipPlacement, hint_};
-    ShowPreparedHint(info, showHint_ && HintShow(info));
+    const Survival alive(this);
+    const bool show = showHint_ && HintShow(info);
+    if (alive)
+        ShowPreparedHint(info, show);
 }
 
 void TLumetta::ShowPreparedHint(const THintInfo& info, bool show)
@@ -167,6 +198,17 @@ void TLumetta::ShowPreparedHint(const THintInfo& info, bool show)
 bool TLumetta::event(QEvent* event)
 {
     bool handled = true; // also when an image error ended it
+    // A parent shown or hidden reports to no one: the event loop ends it then.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        showingOrHiding_ = true;
+        QTimer::singleShot(0, this, [this] { showingOrHiding_ = false; });
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent: showingOrHiding_ = false; break;
+    default: break;
+    }
     ReportImageErrorsOf([&] {
         if (event->type() == QEvent::ToolTip)
             AnswerHintRequest(*static_cast<QHelpEvent*>(event));
@@ -194,9 +236,11 @@ void TLumetta::ReportImageErrorsOf(const std::function<void()>& work)
 void TLumetta::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
+    const Survival alive(this);
     if (OnMouseMove)
         OnMouseMove(this, event->modifiers(), at.x(), at.y());
-    TrackHover(at.x(), at.y());
+    if (alive)
+        (void)TrackHover(at.x(), at.y());
 }
 
 } // namespace lumetta

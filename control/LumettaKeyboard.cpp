@@ -22,11 +22,6 @@ bool TypesCharacter(const QKeyEvent& key)
            !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
-std::optional<std::string> ValueIn(const std::string& markup, const QString& name)
-{
-    return FindParamValue(markup, name.toStdString());
-}
-
 bool StartsWith(const QString& text, const QString& letter) { return text.startsWith(letter, Qt::CaseInsensitive); }
 
 } // namespace
@@ -115,7 +110,7 @@ void TLumetta::EditParam(int index)
         return;
     SetFocusedParam(index);
     const std::string name = names[index].toStdString();
-    ReportImageErrorsOf([&] { RunPressStages(name, ParamRect(name).value_or(TRect{0, 0, 0, height()})); });
+    ReportImageErrorsOf([&] { (void)RunPressStages(name, ParamRect(name).value_or(TRect{0, 0, 0, height()})); });
 }
 
 // The parameter count, and so whether the control takes the keyboard at
@@ -199,9 +194,19 @@ void TLumetta::MoveFocusTo(int index)
     update();
 }
 
+// Enter, Space and Alt+Down run the press stages, whose handlers may
+// delete the control.
 void TLumetta::keyPressEvent(QKeyEvent* event)
 {
-    if (focusPolicy() == Qt::NoFocus || !HandleKey(*event)) {
+    if (focusPolicy() == Qt::NoFocus) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const Survival alive(this);
+    const bool handled = HandleKey(*event);
+    if (!alive)
+        return;
+    if (!handled) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -262,7 +267,10 @@ void TLumetta::ShowFocusedParamHint()
         return;
     const int hoverBefore = hoverIndex_;
     THintInfo info{QPoint((rect->Left + rect->Right) / 2, (rect->Top + rect->Bottom) / 2), {}, hint_};
+    const Survival alive(this);
     const bool show = showHint_ && HintShow(info);
+    if (!alive)
+        return;
     hoverIndex_ = hoverBefore;
     info.HintPos = mapToGlobal(QPoint(rect->Left, rect->Bottom));
     ShowPreparedHint(info, show);
@@ -303,10 +311,9 @@ void TLumetta::AnnounceFocus()
     QAccessible::updateAccessibility(&focus);
 }
 
-// A parameter's value is its accessible name.
-// Reading every value scans the markup once per parameter, so values are
-// read only while an assistive technology listens; until then the markup
-// they stood in is kept, to compare with.
+// A parameter's value is its accessible name. Values are read only while
+// an assistive technology listens; until then the markup they stood in is
+// kept, to compare with.
 void TLumetta::AnnounceChangedValues(const QStringList& names)
 {
     const std::string text = htmlText_->Text();
@@ -315,8 +322,10 @@ void TLumetta::AnnounceChangedValues(const QStringList& names)
             QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
             QAccessible::updateAccessibility(&reorder);
         }
+        const ParamValues now(text);
+        const ParamValues before(announcedText_);
         for (qsizetype i = 0; i < names.size() && i < announcedNames_.size(); ++i) {
-            if (ValueIn(text, names[i]) == ValueIn(announcedText_, announcedNames_[i]))
+            if (now.Find(names[i].toStdString()) == before.Find(announcedNames_[i].toStdString()))
                 continue;
             QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
             nameChanged.setChild(static_cast<int>(i));

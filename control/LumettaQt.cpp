@@ -8,6 +8,9 @@
 #include "platform/QtCanvas.h"
 
 #include <QMetaMethod>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 namespace lumetta {
 
@@ -19,39 +22,54 @@ QString TLumetta::ToQString(const std::string& bytes)
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void TLumetta::RaiseParamSelect(const std::string& name, const std::string& value)
+// The signal is emitted only while the control that the event's handler
+// was given still exists.
+bool TLumetta::RaiseParamSelect(const std::string& name, const std::string& value)
 {
+    const Survival alive(this);
     if (OnParamSelect)
         OnParamSelect(this, name, value);
+    if (!alive)
+        return false;
     emit paramSelected(ToQString(name), ToQString(value));
+    return !alive.isNull();
 }
 
-void TLumetta::RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue)
+bool TLumetta::RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue)
 {
+    const Survival alive(this);
     if (OnParamChanged)
         OnParamChanged(this, name, oldValue, newValue);
+    if (!alive)
+        return false;
     emit paramChanged(ToQString(name), ToQString(oldValue), ToQString(newValue));
+    return !alive.isNull();
 }
 
-void TLumetta::RaiseParamEnter(const std::string& name)
+bool TLumetta::RaiseParamEnter(const std::string& name)
 {
-    RaiseHoverEvent(name, OnParamEnter, &TLumetta::paramEntered);
+    return RaiseHoverEvent(name, OnParamEnter, &TLumetta::paramEntered);
 }
 
-void TLumetta::RaiseParamExit(const std::string& name) { RaiseHoverEvent(name, OnParamExit, &TLumetta::paramLeft); }
+bool TLumetta::RaiseParamExit(const std::string& name)
+{
+    return RaiseHoverEvent(name, OnParamExit, &TLumetta::paramLeft);
+}
 
 // Every move onto or off a parameter raises one: the value is looked up and
 // converted only for an owner who listens.
-void TLumetta::RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal)
+bool TLumetta::RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal)
 {
     const bool heard = isSignalConnected(QMetaMethod::fromSignal(signal));
     if (!event && !heard)
-        return;
+        return true;
     const std::string value = GetParamValue(name);
+    const Survival alive(this);
     if (event)
         event(this, name, value);
-    if (heard)
+    if (heard && alive)
         emit(this->*signal)(ToQString(name), ToQString(value));
+    return !alive.isNull();
 }
 
 QColor TLumetta::ToQColor(TColor colour) const
@@ -110,7 +128,13 @@ void TLumetta::changeEvent(QEvent* event)
 // The widget's font changes when the owner sets one, or when the one it
 // inherits (from its parent or the application) changes; Font then follows,
 // keeping its own colour. Until then Font keeps its own default.
-void TLumetta::TakeWidgetFont() { setQFont(font()); }
+void TLumetta::TakeWidgetFont()
+{
+    if (settingWidgetFont_)
+        return;
+    const QScopedValueRollback<bool> taking(takingWidgetFont_, true);
+    setQFont(font());
+}
 
 // Hint writes the tool tip itself: only a tool tip set from outside is taken,
 // so a hint that is not UTF-8 keeps its bytes.
@@ -122,19 +146,24 @@ void TLumetta::TakeToolTip()
     emit hintChanged();
 }
 
-void TLumetta::ShowHandCursor()
+// Both end in cursorChanged, which reaches the owner.
+bool TLumetta::ShowHandCursor()
 {
     if (testAttribute(Qt::WA_SetCursor))
         ownerCursor_ = cursor();
+    const Survival alive(this);
     SetCursor(crHandPoint);
+    return !alive.isNull();
 }
 
-void TLumetta::RestoreOwnerCursor()
+bool TLumetta::RestoreOwnerCursor()
 {
+    const std::optional<QCursor> owners = std::exchange(ownerCursor_, std::nullopt);
+    const Survival alive(this);
     SetCursor(crDefault);
-    if (ownerCursor_)
-        setCursor(*ownerCursor_);
-    ownerCursor_.reset();
+    if (alive && owners)
+        setCursor(*owners);
+    return !alive.isNull();
 }
 
 } // namespace lumetta

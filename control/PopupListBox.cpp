@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -15,6 +16,18 @@ namespace lumetta {
 namespace {
 
 constexpr int kItemTextMargin = 10;
+
+// A press outside the list goes to whatever lies under it, as if the list
+// had not been open.
+void HandOn(const QMouseEvent& press)
+{
+    QWidget* target = QApplication::widgetAt(press.globalPosition().toPoint());
+    if (!target || QApplication::activeModalWidget())
+        return;
+    QMouseEvent handedOn(press.type(), target->mapFromGlobal(press.globalPosition()), press.globalPosition(),
+                         press.button(), press.buttons(), press.modifiers());
+    QCoreApplication::sendEvent(target, &handedOn);
+}
 
 } // namespace
 
@@ -60,32 +73,43 @@ void TPopupListBox::SelectValue(const std::string& value)
     clearSelection();
 }
 
-// Both ways of choosing, Enter and a click, report the selected item.
+// Both ways of choosing, Enter and a click, report the selected item. The
+// values are copied: the owner's handlers may delete the list with its control.
 void TPopupListBox::CommitSelection()
 {
     const QList<QListWidgetItem*> selected = selectedItems();
-    if (!selected.isEmpty())
-        emit ValueChosen(ListParam, selected.first()->text().toStdString());
+    if (selected.isEmpty())
+        return;
+    const std::string name = ListParam;
+    const std::string value = selected.first()->text().toStdString();
+    emit ValueChosen(name, value);
 }
 
 // Its window goes away until the next opening. The keyboard goes back to
-// the control when it takes the keyboard, else to the window.
-void TPopupListBox::Close()
+// the control when it takes the keyboard, else to the window. False when
+// the list was deleted meanwhile, by the owner's answer to the control's
+// catching up with the mouse.
+bool TPopupListBox::Close()
 {
+    const QPointer<TPopupListBox> alive(this);
     if (OwnerLabel && OwnerLabel->focusPolicy() != Qt::NoFocus)
         OwnerLabel->setFocus(Qt::PopupFocusReason);
     else if (QWidget* holder = parentWidget())
         holder->setFocus();
-    Hide();
+    if (!alive || !Hide())
+        return false;
     setParent(nullptr, Qt::Popup);
+    return true;
 }
 
 // The control learns where the mouse went while the list had it before the
 // owner hears of a choice, so the owner's answer is not overwritten.
-void TPopupListBox::Hide()
+bool TPopupListBox::Hide()
 {
+    const QPointer<TPopupListBox> alive(this);
     hide();
     emit Hidden();
+    return !alive.isNull();
 }
 
 void TPopupListBox::keyPressEvent(QKeyEvent* event)
@@ -94,10 +118,10 @@ void TPopupListBox::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Close();
-        CommitSelection();
+        if (Close())
+            CommitSelection();
         break;
-    case Qt::Key_Escape: Close(); break;
+    case Qt::Key_Escape: (void)Close(); break;
     default: break;
     }
 }
@@ -109,31 +133,21 @@ void TPopupListBox::mouseReleaseEvent(QMouseEvent* event)
     QListWidget::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
-    Close();
-    CommitSelection();
+    if (Close())
+        CommitSelection();
 }
 
 // A press outside the pop-up takes the activation elsewhere, and is then
-// handled where it happened, as if the list had not been open.
+// handled where it happened.
 bool TPopupListBox::event(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress &&
         !rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        Hide();
+        (void)Hide();
         HandOn(*static_cast<QMouseEvent*>(event));
         return true;
     }
     return QListWidget::event(event);
-}
-
-void TPopupListBox::HandOn(const QMouseEvent& press)
-{
-    QWidget* target = QApplication::widgetAt(press.globalPosition().toPoint());
-    if (!target || QApplication::activeModalWidget())
-        return;
-    QMouseEvent handedOn(press.type(), target->mapFromGlobal(press.globalPosition()), press.globalPosition(),
-                         press.button(), press.buttons(), press.modifiers());
-    QCoreApplication::sendEvent(target, &handedOn);
 }
 
 // Losing the activation only hides the list: nothing is stored, and it stays
@@ -142,7 +156,7 @@ void TPopupListBox::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (isVisible() && !isActiveWindow())
-            Hide();
+            (void)Hide();
         return;
     }
     QListWidget::changeEvent(event);

@@ -42,9 +42,8 @@ protected:
 
 private:
     void CommitSelection();
-    void Close();
-    void Hide();
-    void HandOn(const QMouseEvent& press);
+    [[nodiscard]] bool Close();
+    [[nodiscard]] bool Hide();
     void SelectValue(const std::string& value);
 };
 

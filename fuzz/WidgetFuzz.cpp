@@ -1,7 +1,10 @@
-// The control as its users drive it: a step list taken from the input moves,
-// presses and double-clicks the mouse, types keys into the pop-ups, writes
-// values and markup, resizes, moves the control between windows and deletes
-// windows. After every step each parameter holds the value last written.
+// The control as its users and owners drive it: a step list taken from the
+// input moves, presses and double-clicks the mouse, types keys into the
+// pop-ups, writes values and markup, resizes, moves the control between
+// windows and deletes windows, and arms an owner's handler to delete the
+// control, run a dialog that deletes it, rewrite the markup or hide the
+// window. After every step each parameter holds the value last written.
+// The windows outlive an input, as showing them costs most of a run.
 #include "control/Lumetta.h"
 #include "fuzz/FuzzBytes.h"
 #include "fuzz/MarkupCase.h"
@@ -9,14 +12,17 @@
 #include "markup/Params.h"
 #include "markup/TextUtils.h"
 
+#include <QDialog>
 #include <QFrame>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 using namespace lumetta;
 
@@ -47,8 +53,33 @@ enum Step {
     kDropImages,
     kPaint,
     kLeave,
+    kArmHostile,
     kStepCount
 };
+
+// The owner's calls that an armed action waits for.
+enum class Callback {
+    MouseDown,
+    MouseUp,
+    Click,
+    MouseMove,
+    Enter,
+    Exit,
+    ParamClick,
+    Popup,
+    List,
+    Select,
+    Changed,
+    Hint,
+    MarkupSignal,
+    CursorSignal,
+    Count
+};
+enum class Hostile { Delete, DeleteLater, DialogDeletingControl, Rewrite, HideWindow, Count };
+
+// Shown once, kept for every input; an input may delete one, which the next
+// input makes again.
+QPointer<QWidget> keptWindows[kWindowCount];
 
 // A value as the owner writes it: any bytes but line breaks, which the
 // control's markup, a list of lines, cannot hold inside a value.
@@ -91,21 +122,23 @@ class Session {
 public:
     explicit Session(fuzz::FuzzBytes& in) : in_(in)
     {
-        for (auto& window : windows_) {
-            window = std::make_unique<QWidget>();
-            window->resize(320, 200);
-            window->show();
-        }
+        for (int i = 0; i < kWindowCount; ++i)
+            Window(static_cast<std::uint8_t>(i));
         images_ = NewImages();
-        MakeControl(windows_[0].get());
+        MakeControl(windows_[0]);
     }
 
+    // What an input added to the windows goes with it.
     ~Session()
     {
         QToolTip::hideText();
         delete control_.data();
-        for (auto& window : windows_)
-            window.reset();
+        for (auto& window : windows_) {
+            if (!window)
+                continue;
+            qDeleteAll(window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+            window->show();
+        }
         delete images_.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -137,10 +170,8 @@ private:
     {
         for (auto& window : windows_)
             if (window)
-                return window.get();
-        windows_[0] = std::make_unique<QWidget>();
-        windows_[0]->show();
-        return windows_[0].get();
+                return window;
+        return Window(0);
     }
 
     void MakeControl(QWidget* parent)
@@ -161,33 +192,42 @@ private:
     void SetEvents()
     {
         TLumetta& c = *control_;
-        c.OnClick = [](QObject*) {};
+        c.OnClick = [this](QObject*) { Owner(Callback::Click); };
         c.OnDblClick = [](QObject*) {};
-        c.OnMouseDown = [](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {};
-        c.OnMouseMove = [](QObject*, Qt::KeyboardModifiers, int, int) {};
-        c.OnMouseUp = [](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {};
+        c.OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            Owner(Callback::MouseDown);
+        };
+        c.OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) { Owner(Callback::MouseMove); };
+        c.OnMouseUp = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { Owner(Callback::MouseUp); };
         c.OnParamClick = [this](QObject*, const std::string&, std::string& value) {
+            Owner(Callback::ParamClick);
             if (in_.Byte() & 1)
                 value = ReadValue(in_);
         };
         c.OnParamPopup = [this](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+            Owner(Callback::Popup);
             FillValues(values);
             doPopup = in_.Byte() & 1;
         };
         c.OnParamList = [this](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+            Owner(Callback::List);
             FillValues(values);
             doPopup = in_.Byte() & 1;
         };
-        c.OnParamSelect = [](QObject*, const std::string&, const std::string&) {};
-        c.OnParamEnter = [](QObject*, const std::string&, const std::string&) {};
-        c.OnParamExit = [](QObject*, const std::string&, const std::string&) {};
+        c.OnParamSelect = [this](QObject*, const std::string&, const std::string&) { Owner(Callback::Select); };
+        c.OnParamEnter = [this](QObject*, const std::string&, const std::string&) { Owner(Callback::Enter); };
+        c.OnParamExit = [this](QObject*, const std::string&, const std::string&) { Owner(Callback::Exit); };
         c.OnParamHint = [this](QObject*, const std::string&, std::string& hint, bool& show) {
+            Owner(Callback::Hint);
             hint = ReadValue(in_);
             show = in_.Byte() & 1;
         };
         c.OnParamChanged = [this](QObject*, const std::string& name, const std::string&, const std::string& value) {
             Wrote(name, value);
+            Owner(Callback::Changed);
         };
+        QObject::connect(&c, &TLumetta::htmlTextChanged, &c, [this] { Owner(Callback::MarkupSignal); });
+        QObject::connect(&c, &TLumetta::cursorChanged, &c, [this] { Owner(Callback::CursorSignal); });
     }
 
     void FillValues(TStringList& values)
@@ -229,7 +269,7 @@ private:
         switch (step) {
         case kMove: QTest::mouseMove(&c, Point()); break;
         case kPress: Press(); break;
-        case kDoubleClick: QTest::mouseDClick(&c, Qt::LeftButton, {}, Point()); break;
+        case kDoubleClick: DoubleClick(); break;
         case kKey: PressKey(); break;
         case kSetValue: SetValue(); break;
         case kSetMarkup:
@@ -243,32 +283,67 @@ private:
         }
         case kReparent: MoveTo(Window(in_.Byte())); break;
         case kNewContainer: MoveToNewContainer(); break;
-        case kDeleteWindow: windows_[in_.Byte() % kWindowCount].reset(); break;
+        case kDeleteWindow: delete windows_[in_.Byte() % kWindowCount].data(); break;
         case kHint: RequestHint(); break;
         case kMenuPick: PickMenuItem(); break;
         case kProperty: SetProperty(); break;
         case kDropImages: delete images_.data(); break;
         case kPaint: c.grab(); break;
         case kLeave: QCoreApplication::processEvents(); break;
+        case kArmHostile:
+            armed_ = static_cast<Callback>(in_.Byte() % static_cast<int>(Callback::Count));
+            hostile_ = static_cast<Hostile>(in_.Byte() % static_cast<int>(Hostile::Count));
+            break;
         case kStepCount: break;
         }
     }
 
     QWidget* Window(std::uint8_t b)
     {
-        auto& window = windows_[b % kWindowCount];
+        QPointer<QWidget>& window = windows_[b % kWindowCount];
         if (!window) {
-            window = std::make_unique<QWidget>();
-            window->resize(200, 150);
+            window = new QWidget;
+            window->resize(320, 200);
             window->show();
         }
-        return window.get();
+        return window;
+    }
+
+    // The armed action, once, when the call it waits for comes.
+    void Owner(Callback callback)
+    {
+        if (!armed_ || *armed_ != callback)
+            return;
+        armed_.reset();
+        switch (hostile_) {
+        case Hostile::Delete: delete control_.data(); break;
+        case Hostile::DeleteLater: control_->deleteLater(); break;
+        case Hostile::DialogDeletingControl: RunDialogDeletingControl(); break;
+        case Hostile::Rewrite:
+            control_->HTMLText().SetText(kStartMarkup);
+            expected_.clear();
+            break;
+        case Hostile::HideWindow: control_->window()->hide(); break;
+        case Hostile::Count: break;
+        }
+    }
+
+    // Deletes the control inside a modal dialog's event loop. Not its window:
+    // Qt 6.4 itself reads a window deleted so while the window's own mouse
+    // event is being delivered, whatever the widgets inside it do.
+    void RunDialogDeletingControl()
+    {
+        QDialog dialog;
+        QTimer::singleShot(0, control_, &QObject::deleteLater);
+        QTimer::singleShot(1, &dialog, &QDialog::reject);
+        dialog.exec();
     }
 
     void MoveTo(QWidget* parent)
     {
         control_->setParent(parent);
-        control_->show();
+        if (control_)
+            control_->show();
     }
 
     // A container made after the control, in one of the windows.
@@ -280,18 +355,41 @@ private:
         MoveTo(frame);
     }
 
+    // The button goes up where it went down, or, when an owner's handler
+    // deleted what it went down on, over a window.
+    void Release(Qt::MouseButton button, QPoint at)
+    {
+        if (control_)
+            QTest::mouseRelease(control_, button, {}, at);
+        else
+            QTest::mouseRelease(FirstWindow(), button, {}, QPoint(1, 1));
+    }
+
     void Press()
     {
         const Qt::MouseButton button = in_.Byte() & 1 ? Qt::LeftButton : Qt::RightButton;
-        QTest::mouseClick(control_, button, {}, Point());
+        const QPoint at = Point();
+        QTest::mousePress(control_, button, {}, at);
+        Release(button, at);
+    }
+
+    void DoubleClick()
+    {
+        const QPoint at = Point();
+        QTest::mouseDClick(control_, Qt::LeftButton, {}, at);
+        Release(Qt::LeftButton, at);
     }
 
     void PressKey()
     {
         static constexpr Qt::Key kKeys[] = {Qt::Key_Down,  Qt::Key_Up,  Qt::Key_Return, Qt::Key_Escape,
                                             Qt::Key_Enter, Qt::Key_Tab, Qt::Key_A,      Qt::Key_End};
-        if (QWidget* target = KeyTarget())
-            QTest::keyClick(target, kKeys[in_.Byte() % std::size(kKeys)]);
+        const Qt::Key key = kKeys[in_.Byte() % std::size(kKeys)];
+        QPointer<QWidget> target = KeyTarget();
+        if (target)
+            QTest::keyPress(target, key);
+        if (target)
+            QTest::keyRelease(target, key);
     }
 
     void SetValue()
@@ -364,7 +462,9 @@ private:
     }
 
     fuzz::FuzzBytes& in_;
-    std::unique_ptr<QWidget> windows_[kWindowCount];
+    QPointer<QWidget> (&windows_)[kWindowCount] = keptWindows;
+    std::optional<Callback> armed_;
+    Hostile hostile_ = Hostile::Delete;
     QPointer<TLumetta> control_;
     QPointer<TImageList> images_;
     std::map<std::string, std::pair<std::string, std::string>> expected_; // folded name: name, value

@@ -64,6 +64,31 @@ def bmp(width, height, bits, top_down=False, rle=False, palette_size=None):
     return b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + info + palette + data
 
 
+def bmp_bitfields(width, height, bits, masks, header=40):
+    """Bit-field compression: each channel where its mask puts it. After a 40-byte header the red, green and
+    blue masks follow it; a 108 or 124-byte header holds all four, alpha included."""
+    rows = []
+    for y in range(height):
+        row = b''
+        for x in range(width):
+            value = 0
+            for channel, mask in zip(pixel(x, y), masks):
+                if mask:
+                    shift = (mask & -mask).bit_length() - 1
+                    value |= (channel * (mask >> shift) // 255) << shift
+            row += value.to_bytes(bits // 8, 'little')
+        rows.append(row + b'\0' * (-len(row) % 4))
+    data = b''.join(reversed(rows))
+    info = struct.pack('<IiiHHIIiiII', header, width, height, 1, bits, 3, len(data), 2835, 2835, 0, 0)
+    if header == 40:
+        info += struct.pack('<III', *masks[:3])
+    else:
+        info += struct.pack('<IIIII', *masks, 0x73524742)  # the colour space: sRGB
+        info += b'\0' * (header - len(info))
+    offset = 14 + len(info)
+    return b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + info + data
+
+
 def png_chunk(kind, data):
     return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
 
@@ -205,6 +230,10 @@ def pictures():
     p['bmp_rle8.bmp'] = bmp(6, 2, 8, rle=True)
     p['bmp_rle4.bmp'] = bmp(6, 2, 4, rle=True)
     p['bmp_8_short_palette.bmp'] = bmp(3, 3, 8, palette_size=2)
+    p['bmp_16_565_bitfields.bmp'] = bmp_bitfields(5, 3, 16, (0xF800, 0x07E0, 0x001F, 0))
+    p['bmp_32_bitfields.bmp'] = bmp_bitfields(5, 3, 32, (0xFF0000, 0xFF00, 0xFF, 0))
+    p['bmp_16_4444_v4.bmp'] = bmp_bitfields(4, 4, 16, (0x0F00, 0x00F0, 0x000F, 0xF000), header=108)
+    p['bmp_32_alpha_v5.bmp'] = bmp_bitfields(4, 3, 32, (0xFF0000, 0xFF00, 0xFF, 0xFF000000), header=124)
     with open(os.path.join(SAMPLES, 'picture.bmp'), 'rb') as f:
         p['sample.bmp'] = f.read()
     for colour_type, depths in ((0, (1, 2, 4, 8, 16)), (2, (8, 16)), (3, (1, 2, 4, 8)), (4, (8, 16)), (6, (8, 16))):

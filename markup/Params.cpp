@@ -60,7 +60,57 @@ std::string EncodeParamValue(std::string_view value)
     return out;
 }
 
+// The next position of c at or after from, for starts that never go back:
+// each stretch of the text is searched once, however often it is asked.
+class ForwardFind {
+public:
+    ForwardFind(std::string_view text, char c) : text_(text), c_(c) {}
+    std::size_t From(std::size_t from)
+    {
+        if (searched_ && (found_ == std::string_view::npos || found_ >= from))
+            return found_;
+        searched_ = true;
+        found_ = text_.find(c_, from);
+        return found_;
+    }
+
+private:
+    std::string_view text_;
+    char c_;
+    bool searched_ = false;
+    std::size_t found_ = std::string_view::npos;
+};
+
 } // namespace
+
+// The names are met as LocateParam meets them, each first match deciding.
+ParamValues::ParamValues(std::string_view markup)
+{
+    constexpr std::string_view kHref = "href=\"";
+    const std::string folded = LowerCased(markup);
+    ForwardFind tagEnds(markup, '>');
+    ForwardFind valueEnds(markup, '<');
+    for (std::size_t href = folded.find(kHref); href != std::string::npos;
+         href = folded.find(kHref, href + kHref.size())) {
+        const std::size_t at = href + kHref.size();
+        const std::size_t closeQuote = markup.find('"', at);
+        if (closeQuote == std::string_view::npos)
+            continue;
+        auto [entry, added] = byName_.try_emplace(LowerCased(markup.substr(at, closeQuote - at)));
+        if (!added)
+            continue;
+        const std::size_t tagEnd = tagEnds.From(closeQuote + 1);
+        const std::size_t valueEnd = tagEnd == std::string_view::npos ? tagEnd : valueEnds.From(tagEnd + 1);
+        if (valueEnd != std::string_view::npos)
+            entry->second = std::string(markup.substr(tagEnd + 1, valueEnd - tagEnd - 1));
+    }
+}
+
+std::optional<std::string> ParamValues::Find(std::string_view name) const
+{
+    const auto found = byName_.find(LowerCased(name));
+    return found == byName_.end() ? std::nullopt : found->second;
+}
 
 std::optional<std::string> FindParamValue(std::string_view markup, std::string_view name)
 {

@@ -1,7 +1,5 @@
 #include "markup/TextUtils.h"
 
-#include "markup/WorkingMarkup.h"
-
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -121,9 +119,15 @@ std::int32_t ParseIntOrZero(std::string_view text) { return ReadInteger(text).Va
 
 std::string UnwrapHashTags(std::string_view text)
 {
-    WorkingMarkup markup{std::string(text)};
-    markup.UnwrapHashTags();
-    return std::string(markup.Rest());
+    std::string out(text);
+    const std::size_t p = out.find("<#");
+    if (p == std::string::npos)
+        return out;
+    const std::size_t q = out.find('>', p + 2);
+    if (q != std::string::npos)
+        out.erase(q, 1);
+    out.erase(p, 1);
+    return out;
 }
 
 std::vector<std::string> SplitLines(std::string_view text)

@@ -9,6 +9,7 @@ TImageList::TImageList(int width, int height, QObject* parent) : QObject(parent)
 int TImageList::Add(const QImage& image)
 {
     images_.push_back(ToBitmap(image.scaled(width_, height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    emit Changed();
     return Count() - 1;
 }
 

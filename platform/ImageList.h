@@ -26,6 +26,10 @@ public:
     void Draw(Canvas& canvas, int index, int x, int y) const override;
     Bitmap Render(int index) const override;
 
+signals:
+    // An image was added.
+    void Changed();
+
 private:
     int width_;
     int height_;

@@ -13,7 +13,8 @@ namespace lumetta {
 // every form they read, PNG and the rest), the bitmaps compiled into the
 // program under ":/lumetta/images", and the icons of SystemIcons. A picture
 // larger than kMaxImageSide pixels on a side or kMaxImageBytes decoded is
-// refused before its pixels are allocated.
+// refused before its pixels are allocated: a label needs no more than a
+// 4K screen's worth, and a few bytes of header may declare far more.
 //
 // A file's picture is decoded once and kept, with the outcome of a failed
 // read, until the file changes or ForgetPictures: a layout reads every
@@ -23,7 +24,7 @@ namespace lumetta {
 class QtImageSource : public ImageSource {
 public:
     static constexpr int kMaxImageSide = 16384;
-    static constexpr qint64 kMaxImageBytes = qint64(256) << 20;
+    static constexpr qint64 kMaxImageBytes = qint64(32) << 20;
     static constexpr int kMaxKeptPictures = 256;
     static constexpr qint64 kMaxKeptBytes = 2 * kMaxImageBytes;
 

@@ -130,6 +130,9 @@ private slots:
     void WriteWhileHoveredRepaintsOldAndNewRect();
     void ImageErrorsStayInTheControl_data();
     void ImageErrorsStayInTheControl();
+    void MarkupChangeDropsTheHover();
+    void ChoiceForAParameterThatIsGoneIsNotReported_data();
+    void ChoiceForAParameterThatIsGoneIsNotReported();
 };
 
 void EditingTest::EnterAndExit()
@@ -921,6 +924,66 @@ void EditingTest::ImageErrorsStayInTheControl()
         QCOMPARE(host.control->GetParamValue("time"), std::string("every week"));
     if (reach == Reach::ListChoice)
         QCOMPARE(host.control->GetParamValue("tool"), std::string("Forgewright"));
+}
+
+// With the mouse at rest, the anchor now numbered as the hovered one was
+// is not hovered: only the next mouse position is.
+void EditingTest::MarkupChangeDropsTheHover()
+{
+    DemoHost host;
+    host.control->SetHoverColor(clRed);
+    host.control->HTMLText().SetText("<A href=\"a\">aaaa</A> <A href=\"b\">bbbb</A>");
+    host.MoveTo(host.PointOf("b"));
+    QCOMPARE(host.control->HoverIndex(), 2);
+    host.control->HTMLText().SetText("<A href=\"c\">cccc</A><BR><BR><BR><A href=\"d\">dddd</A>");
+    const QImage painted = host.control->grab().toImage();
+    const QRgb red = qRgb(255, 0, 0);
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            QVERIFY2(painted.pixel(x, y) != red, qPrintable(QStringLiteral("hovered at %1, %2").arg(x).arg(y)));
+}
+
+void EditingTest::ChoiceForAParameterThatIsGoneIsNotReported_data()
+{
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("menu") << true;
+    QTest::newRow("list box") << false;
+}
+
+// The owner removes the parameter while its menu or list box is open.
+void EditingTest::ChoiceForAParameterThatIsGoneIsNotReported()
+{
+    QFETCH(bool, menu);
+    DemoHost host;
+    OfferSoftware(*host.control);
+    host.control->OnParamPopup = [](QObject*, const std::string&, TStringList& values, bool& doPopup) {
+        values.Add("Forgewright");
+        doPopup = true;
+    };
+    if (menu)
+        host.control->OnParamList = nullptr;
+    else
+        host.control->OnParamPopup = nullptr;
+    int changes = 0;
+    QObject::connect(host.control, &TLumetta::paramChanged, [&changes] { ++changes; });
+    host.Press("tool");
+    if (menu)
+        QTRY_VERIFY(host.control->ValueMenu()->isVisible());
+    else
+        QTRY_VERIFY(host.control->ValueListBox()->isVisible());
+    host.control->HTMLText().SetText("<A href=\"other\">Tessera</A>");
+    host.TakeLog();
+    if (menu) {
+        host.control->ValueMenu()->actions().at(0)->trigger();
+        host.control->ValueMenu()->close();
+    } else {
+        TPopupListBox& list = *host.control->ValueListBox();
+        list.setCurrentRow(0);
+        QTest::keyClick(&list, Qt::Key_Return);
+    }
+    QCOMPARE(changes, 0);
+    QCOMPARE(host.TakeLog(), Log{});
+    QCOMPARE(host.control->HTMLText().Text(), std::string("<A href=\"other\">Tessera</A>\r\n"));
 }
 
 QTEST_MAIN(EditingTest)

@@ -155,6 +155,7 @@ private slots:
     void HitTestPassesImageErrorsOn();
     void PicturesAreReadOncePerMarkup();
     void DestroyedImageListIsForgotten();
+    void PicturesAddedAfterPaintingAreLaidOut();
     void DemoScreenshot();
 };
 
@@ -739,6 +740,25 @@ void LumettaTest::DestroyedImageListIsForgotten()
     QCOMPARE(control.Images(), nullptr);
     QCoreApplication::processEvents();
     QVERIFY(control.paints > paints);
+}
+
+// The anchor after a picture moves right once the picture is there; the
+// hit test, like painting, sees it without anything else changing.
+void LumettaTest::PicturesAddedAfterPaintingAreLaidOut()
+{
+    TImageList images(16, 16);
+    TLumetta control;
+    control.resize(200, 40);
+    control.SetImages(&images);
+    SetLines(control, {"<IMG src=\"idx:0\"><A href=\"p\">x</A>"});
+    control.grab();
+    const int before = control.ParamRect("p")->Left;
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    images.Add(red);
+    QCOMPARE(control.ParamRect("p")->Left, before + 16);
+    const QImage painted = control.grab().toImage();
+    QCOMPARE(painted.pixel(8, 8), qRgb(255, 0, 0));
 }
 
 // Writes the control as the demo sets it up, for looking at; only the

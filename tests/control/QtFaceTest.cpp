@@ -318,6 +318,8 @@ void QtFaceTest::FontAsQFont()
 
 // Set on the control, inherited from its parent or from the application,
 // the widget's font becomes Font; a new control keeps Font's own default.
+// A font the owner set stays when the parent's changes, as Qt keeps a
+// widget's explicitly set font.
 void QtFaceTest::WidgetFontReachesFont()
 {
     QWidget parent;
@@ -327,13 +329,17 @@ void QtFaceTest::WidgetFontReachesFont()
         font.Color = clWindowText;
         return font;
     }());
-    control->SetFont(todo::Font());
     parent.setFont(QFont(QStringLiteral("Serif"), 11));
     QCOMPARE(control->Font().Face, std::string("Serif"));
     QCOMPARE(control->Font().Size, 11);
     QCOMPARE(control->Font().Color, clWindowText);
+    control->SetFont(todo::Font());
+    parent.setFont(QFont(QStringLiteral("Serif"), 15, QFont::Bold));
+    QCOMPARE(control->Font(), todo::Font());
     control->setFont(QFont(QStringLiteral("Monospace"), 7));
     QCOMPARE(control->Font().Face, std::string("Monospace"));
+    QCOMPARE(control->Font().Size, 7);
+    parent.setFont(QFont(QStringLiteral("Serif"), 16));
     QCOMPARE(control->Font().Size, 7);
 
     const QFont before = QApplication::font();

@@ -40,9 +40,16 @@ TEST(Params, FindByName)
         {"<A href=\"x\">no end", "x", std::nullopt},
         {"<A href=\"x\">no end <A href=\"x\">v</A>", "x", "no end "},
         {"", "x", std::nullopt},
+        {"<A href=\"a\" href=\"b\">v</A>", "b", "v"},
+        {"<A href=\"a\"><A href=\"b\">v</A>", "a", ""},
+        {"<A href=\"a\">1</A>x<A href=\"b\">2", "b", std::nullopt},
+        {"<A href=\"a\">1</A>x<A href=\"b\">2", "A", "1"},
     };
-    for (const Case& c : cases)
+    // All of a markup's values read in one pass are the values looked up one by one.
+    for (const Case& c : cases) {
         EXPECT_EQ(FindParamValue(c.markup, c.name), c.value) << c.markup << " / " << c.name;
+        EXPECT_EQ(ParamValues(c.markup).Find(c.name), c.value) << c.markup << " / " << c.name;
+    }
 }
 
 TEST(Params, Replace)

@@ -150,7 +150,12 @@ private slots:
         QTest::newRow("huge dimensions") << Bmp({100000, 100000, 24}, {}, {}) << QString() << refused;
         QTest::newRow("wide") << Bmp({20000, 4, 24}, {}, {}) << QString("16384 pixels") << refused;
         QTest::newRow("tall, top-down") << Bmp({4, -20000, 24}, {}, {}) << QString("16384 pixels") << refused;
-        QTest::newRow("huge area") << Bmp({16000, 16000, 24}, {}, {}) << QString("256 MiB") << refused;
+        QTest::newRow("huge area") << Bmp({16000, 16000, 24}, {}, {}) << QString("32 MiB") << refused;
+        // 26 bytes that declare 8961 x 6914 pixels: one frame, no colour table, no data.
+        QTest::newRow("GIF declaring 240 MiB")
+            << Bytes({'G', 'I', 'F', '8', '9', 'a',  0x01, 0x23, 0x02, 0x1B, 0,    0,    0,
+                      ',', 0,   0,   0,   0,   0x01, 0x23, 0x02, 0x1B, 0,    0x02, 0x00, ';'})
+            << QString("32 MiB") << refused;
         QTest::newRow("negative width") << Bmp({-4, 4, 24}, {}, QByteArray(48, '\0')) << QString() << refused;
         QTest::newRow("zero width") << Bmp({0, 4, 24}, {}, QByteArray(48, '\0')) << QString() << refused;
         QTest::newRow("zero height") << Bmp({4, 0, 24}, {}, QByteArray(48, '\0')) << QString() << refused;
