@@ -43,6 +43,11 @@ std::size_t WorkingMarkup::FindForward(std::size_t from, std::string_view chars)
 
 std::string_view WorkingMarkup::Rest() const
 {
+    // Nothing to remove ahead: all of the rest reads as it stands.
+    if (pendingClosers_ == 0 && written_ == read_) {
+        written_ = read_ = buffer_.size();
+        return std::string_view(buffer_).substr(front_);
+    }
     tagEndFrom_ = FindForward(std::max(tagEndFrom_, front_), ">");
     runEndFrom_ = FindForward(std::max(runEndFrom_, front_), "< ");
     const std::size_t end = std::min(std::max(tagEndFrom_, runEndFrom_) + 1, written_);
@@ -75,8 +80,21 @@ void WorkingMarkup::Clear()
 
 void WorkingMarkup::UnwrapHashTags()
 {
+    // Searched to the end already: no "<#" is left.
+    if (hashSearchFrom_ >= written_ && read_ >= buffer_.size())
+        return;
     std::size_t p = std::string::npos;
-    for (std::size_t from = std::max(front_, hashSearchFrom_); p == std::string::npos;) {
+    std::size_t from = std::max(front_, hashSearchFrom_);
+    // Nothing to remove ahead: the text is searched as it stands, in one go.
+    if (pendingClosers_ == 0 && written_ == read_) {
+        p = buffer_.find("<#", from);
+        if (p == std::string::npos) {
+            written_ = read_ = hashSearchFrom_ = buffer_.size();
+            return;
+        }
+        Reaches(p + 2);
+    }
+    while (p == std::string::npos) {
         const std::size_t lt = FindForward(from, "<");
         if (lt == written_) {
             hashSearchFrom_ = written_;

@@ -15,9 +15,15 @@ public:
     explicit WorkingMarkup(std::string text = {}) : buffer_(std::move(text)) {}
 
     // The rest as far as a tag or a run reaches: up to and including its
-    // first ">", and up to its first "<" or " "; all of it where there is none.
+    // first ">", and up to its first "<" or " "; all of it where there is
+    // none, or where nothing is left to remove from it.
     std::string_view Rest() const;
-    bool Empty() const { return !Reaches(front_ + 1); }
+    bool Empty() const
+    {
+        if (pendingClosers_ == 0 && written_ == read_) // all of it reads as it stands
+            return front_ >= buffer_.size();
+        return !Reaches(front_ + 1);
+    }
     // The buffer from its start as far as its text is final, at least bytes
     // past the front where the text goes on; complete when that is its end.
     // Unwrapping moves what stands near the erased byte: Edits() tells when.
