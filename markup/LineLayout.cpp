@@ -103,8 +103,10 @@ const ParagraphAnalysis& AnalysisAt(LinePass& pass, const WorkingMarkup& markup)
                                                            : ParagraphAnalysis::Start::SameParagraph;
     // Unwrapping changed the markup the store was made from.
     AnalysisStore* store = markup.Edits() == 0 ? st.Args.Analyses : nullptr;
-    const WorkingMarkup::View ahead = markup.Ahead(ParagraphAnalysis::kWindow + ParagraphAnalysis::kMargin);
-    st.Analysis.Analyse({ahead.Text, ahead.Complete}, at, start, st.Args.Direction, st.Args.NeutralDirection, store);
+    const std::size_t window = markup.Edits() == 0 ? ParagraphAnalysis::kWindow : ParagraphAnalysis::kEditedWindow;
+    const WorkingMarkup::View ahead = markup.Ahead(window + ParagraphAnalysis::kMargin);
+    st.Analysis.Analyse({ahead.Text, ahead.Complete, window}, at, start, st.Args.Direction, st.Args.NeutralDirection,
+                        store);
     st.Analysed = true;
     st.ParagraphEnded = false;
     st.AnalysedEdits = markup.Edits();

@@ -16,7 +16,6 @@ namespace lumetta {
 
 namespace {
 
-constexpr std::size_t kWindow = ParagraphAnalysis::kWindow;
 constexpr std::size_t kMargin = ParagraphAnalysis::kMargin;
 // How much of the text before a window its analysis reads, for the rules
 // that look back.
@@ -119,32 +118,75 @@ struct WindowLimit {
 };
 
 // Where a window from offset ends: at a tag that starts a paragraph, at a tag
-// without ">" (which swallows the rest), or at the first tag after a window's
-// size. Where the markup is known only so far, the window stops a margin short
+// without ">" (which swallows the rest), at the first tag after a window's
+// size, or at a hash tag. Where the markup is known only so far, the window stops a margin short
 // of that, so that the rules see past its end, and outside any tag.
-WindowLimit LimitOf(ParagraphAnalysis::Markup markup, std::size_t offset)
+// A cut inside text stands at a character's start, and before an entity it
+// would split.
+std::size_t TextCut(std::string_view text, std::size_t offset, std::size_t end)
+{
+    while (end > offset && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    const std::size_t from = std::max(offset, end - std::min<std::size_t>(end, 6));
+    const std::size_t amp = text.substr(from, end - from).rfind('&');
+    if (amp != std::string_view::npos && from + amp > offset &&
+        text.substr(from + amp, end - from - amp).find(';') == std::string_view::npos)
+        end = from + amp;
+    return end;
+}
+
+// A cut at end moved back before a tag it would fall in, then as TextCut.
+std::size_t OutsideTags(std::string_view text, std::size_t offset, std::size_t end)
+{
+    const std::string_view before = text.substr(offset, end - offset);
+    const std::size_t open = before.rfind('<');
+    if (open != std::string_view::npos && before.find('>', open) == std::string_view::npos)
+        end = offset + open;
+    return TextCut(text, offset, end);
+}
+
+WindowLimit NaturalLimit(ParagraphAnalysis::Markup markup, std::size_t offset)
 {
     const std::string_view text = markup.Text;
     for (std::size_t i = offset; (i = text.find('<', i)) != std::string_view::npos;) {
         const std::string_view tag = text.substr(i);
+        // The layout unwraps a "<#" before it gets there, which moves the
+        // markup and has the text after it analysed again: none is read now.
+        if (i > offset && tag.size() > 1 && tag[1] == '#')
+            return {i, true};
         const auto close = tag.find('>');
         if (close == std::string_view::npos && !markup.Complete)
             break;
         if (StartsParagraph(tag) || close == std::string_view::npos)
             return {i, false};
-        if (i - offset >= kWindow)
+        if (i - offset >= markup.Window)
             return {i, true};
         i += close + 1;
     }
     if (markup.Complete)
         return {text.size(), false};
-    std::size_t end = text.size() - std::min(text.size() - offset, kMargin);
-    const std::size_t open = text.rfind('<', end);
-    if (open != std::string_view::npos && open >= offset && text.find('>', open) >= end)
-        end = open;
-    while (end > offset && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
+    const std::size_t end = OutsideTags(text, offset, text.size() - std::min(text.size() - offset, kMargin));
     return {end > offset ? end : text.size(), true};
+}
+
+// Where a window from offset ends: at a tag that starts a paragraph, at a tag
+// without ">" (which swallows the rest), at the first tag after a window's
+// size, at a hash tag, or inside text far past a short window. Where the
+// markup is known only so far, the window stops a margin short of that, so
+// that the rules see past its end, and outside any tag.
+WindowLimit LimitOf(ParagraphAnalysis::Markup markup, std::size_t offset)
+{
+    if (markup.Window >= ParagraphAnalysis::kWindow)
+        return NaturalLimit(markup, offset);
+    // A short window reads no further than it needs.
+    const std::string_view text = markup.Text;
+    const std::size_t horizon = std::min(text.size(), offset + markup.Window + kMargin + 1);
+    const WindowLimit natural =
+        NaturalLimit({text.substr(0, horizon), markup.Complete && horizon == text.size(), markup.Window}, offset);
+    if (natural.End - offset <= markup.Window + kMargin && (natural.End < horizon || horizon == text.size()))
+        return natural;
+    const std::size_t end = OutsideTags(text, offset, offset + markup.Window);
+    return end > offset ? WindowLimit{end, true} : natural;
 }
 
 // Appends the window's text after whatever context text already holds.

@@ -80,12 +80,17 @@ public:
     // A long paragraph is analysed a window at a time, so that the text ahead
     // of a line costs no more than its share however far the paragraph goes.
     static constexpr std::size_t kWindow = 16 * 1024;
+    // Markup whose hash tags are being unwrapped changes under the layout
+    // and is analysed again after each change: a short window at a time.
+    static constexpr std::size_t kEditedWindow = 256;
     // What the rules may need to see past a window's end to decide within it.
     static constexpr std::size_t kMargin = 64;
-    // The markup as far as it is known: complete when it reaches its end.
+    // The markup as far as it is known (complete when that is its end), and
+    // the size of window it is analysed in.
     struct Markup {
         std::string_view Text;
         bool Complete = true;
+        std::size_t Window = kWindow;
     };
 
     // Analyses markup from offset to the end of its paragraph, or to the first
