@@ -206,6 +206,8 @@ void ReadParagraph(std::string_view markup, std::size_t offset, WindowLimit limi
         const std::string_view tag = markup.substr(i);
         const TagRole role = RoleOf(tag);
         const auto close = tag.find('>');
+        if (close == std::string_view::npos) // only where the known markup ends inside it
+            break;
         text.Tags.push_back(static_cast<std::uint32_t>(i - offset));
         text.TagsBefore.push_back(static_cast<std::uint32_t>(text.Size()));
         if (role == TagRole::Picture)

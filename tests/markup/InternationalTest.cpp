@@ -263,3 +263,15 @@ TEST(ParagraphAnalysis, PartlyKnownMarkupStopsShortOfItsEnd)
         EXPECT_EQ(part.PieceEndsAt(at), whole.PieceEndsAt(at)) << at;
     }
 }
+
+// A window that starts at a tag whose ">" lies beyond the known markup reads
+// no further than the tag, and ends.
+TEST(ParagraphAnalysis, PartlyKnownMarkupEndingInsideATagEnds)
+{
+    ParagraphAnalysis analysis;
+    analysis.Analyse({"<#ab <IMG src=\"x", false}, 0, ParagraphAnalysis::Start::NewParagraph, TextDirection::Auto,
+                     TextDirection::LeftToRight);
+    EXPECT_FALSE(analysis.BreakBefore(3));
+    const Layout l = RunLayout("a<#b <#c <IMG src=\"idx:0\" <#d", kWide);
+    EXPECT_EQ(l.out.PlainText, "a#b #c ");
+}
