@@ -9,8 +9,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
-#include <array>
 #include <memory>
+#include <optional>
 
 namespace lumetta {
 
@@ -92,17 +92,11 @@ namespace {
 
 char32_t DecodeAt(std::string_view markup, std::size_t& i)
 {
-    static constexpr std::array<std::pair<std::string_view, char>, 4> kEntities{
-        {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}}};
-    const auto b = static_cast<unsigned char>(markup[i]);
-    if (b == '&') {
-        for (const auto& [entity, c] : kEntities) {
-            if (StartsWithNoCase(markup.substr(i), entity)) {
-                i += entity.size();
-                return static_cast<char32_t>(c);
-            }
-        }
+    if (const std::optional<DecodedEntity> entity = EntityAt(markup.substr(i))) {
+        i += entity->Length;
+        return static_cast<char32_t>(entity->Character);
     }
+    const auto b = static_cast<unsigned char>(markup[i]);
     if (b < 0x80) {
         ++i;
         return b;

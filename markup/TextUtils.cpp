@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace lumetta {
 
@@ -174,26 +175,29 @@ std::string ReplaceFirst(std::string_view text, std::string_view oldText, std::s
 }
 
 // Scanning resumes after the inserted character, so "&amp;lt;" gives "&lt;".
-std::string DecodeEntities(std::string_view text)
+std::optional<DecodedEntity> EntityAt(std::string_view text)
 {
     static constexpr std::array<std::pair<std::string_view, char>, 4> kEntities{
         {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}}};
+    if (text.empty() || text[0] != '&')
+        return std::nullopt;
+    for (const auto& [entity, c] : kEntities)
+        if (StartsWithNoCase(text, entity))
+            return DecodedEntity{c, entity.size()};
+    return std::nullopt;
+}
+
+std::string DecodeEntities(std::string_view text)
+{
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        bool matched = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, c] : kEntities) {
-                if (StartsWithNoCase(text.substr(i), entity)) {
-                    decoded += c;
-                    i += entity.size();
-                    matched = true;
-                    break;
-                }
-            }
-        }
-        if (!matched)
+        if (const std::optional<DecodedEntity> entity = EntityAt(text.substr(i))) {
+            decoded += entity->Character;
+            i += entity->Length;
+        } else {
             decoded += text[i++];
+        }
     }
     return decoded;
 }

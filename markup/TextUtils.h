@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,13 @@ std::int32_t ParseIntOrZero(std::string_view text);
 
 std::string UnwrapHashTags(std::string_view text);
 
+// The entity ("&lt;", "&gt;", "&amp;", "&quot;", letters in any case) that
+// text starts with, decoded, and how many bytes it takes.
+struct DecodedEntity {
+    char Character;
+    std::size_t Length;
+};
+std::optional<DecodedEntity> EntityAt(std::string_view text);
 // The text as drawn: &lt; &gt; &amp; &quot; (letters in any case) become the
 // characters they stand for; any other "&" stays as written.
 std::string DecodeEntities(std::string_view text);

@@ -2,6 +2,7 @@
 // breaks where Unicode allows them, right-to-left and mixed paragraphs in
 // their visual order.
 
+#include "markup/TextCodec.h"
 #include "tests/markup/LayoutFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +51,6 @@ Lines LogicalLines(const Layout& l)
     for (const auto& [bottom, text] : rows)
         lines.push_back(text);
     return lines;
-}
-
-std::size_t DecodeLength(const std::string& utf8)
-{
-    std::size_t n = 0;
-    for (const char b : utf8)
-        n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-    return n;
 }
 
 std::string Joined(const Lines& lines)
@@ -151,7 +144,7 @@ TEST(UnicodeWrap, ScriptsWithoutSpacesWrapWithNothingLost)
         EXPECT_GE(lines.size(), 2u) << text;
         EXPECT_EQ(Joined(lines), text);
         for (const std::string& line : lines)
-            EXPECT_LE(DecodeLength(line) * 6, 59) << text << ": " << line;
+            EXPECT_LE(DecodeText(line).size() * 6, 59) << text << ": " << line;
     }
 }
 

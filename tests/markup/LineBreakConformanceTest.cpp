@@ -2,6 +2,7 @@
 // of one pixel every piece between two break opportunities takes a line of
 // its own, so the lines drawn show where the engine breaks.
 
+#include "markup/TextCodec.h"
 #include "tests/markup/LayoutFixture.h"
 
 #include <gtest/gtest.h>
@@ -78,14 +79,6 @@ std::optional<BreakCase> ParseCase(const std::string& line)
     return c;
 }
 
-std::size_t Characters(const std::string& utf8)
-{
-    std::size_t n = 0;
-    for (const char b : utf8)
-        n += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-    return n;
-}
-
 std::vector<std::size_t> EngineBreaks(const std::string& markup)
 {
     const Layout l = RunLayout(markup, {0, 0, 1, 1000000});
@@ -98,7 +91,7 @@ std::vector<std::size_t> EngineBreaks(const std::string& markup)
     for (const auto& [bottom, text] : lines) {
         if (characters > 0)
             breaks.push_back(characters);
-        characters += Characters(text);
+        characters += DecodeText(text).size();
     }
     return breaks;
 }
