@@ -18,6 +18,15 @@ struct Bitmap {
     bool Empty() const { return Width <= 0 || Height <= 0; }
 };
 
+// What a drawing that leaves hover and focus styling to its replay is
+// drawing now: the anchor (1-based; 0 outside anchors) and what its colour
+// tokens stand for while it is not hovered.
+struct AnchorMark {
+    int Index = 0;
+    TColor Text = clNone;
+    TColor Brush = clNone;
+};
+
 // The surface the engine measures and draws on. The font, brush and pen are
 // plain values that the engine sets before it measures or draws.
 class Canvas {
@@ -30,6 +39,8 @@ public:
     int penWidth = 1;
     // The resolved bidirectional level of the run drawn: odd reads right to left.
     int bidiLevel = 0;
+    // Set only by a drawing with MarkupArgs::StylesAtReplay.
+    AnchorMark anchor;
 
     // Cell size of a text in the current font (tabs are ordinary characters).
     virtual TSize TextExtent(std::string_view text) = 0;

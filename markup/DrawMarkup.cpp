@@ -18,6 +18,7 @@ public:
     {
         canvas_.brushColor = state_.EntryBrushColor;
         canvas_.font = state_.BaseFont;
+        canvas_.anchor = {};
     }
     CanvasRestore(const CanvasRestore&) = delete;
     CanvasRestore& operator=(const CanvasRestore&) = delete;
@@ -32,6 +33,7 @@ private:
 struct LineSnapshot {
     TextFlow Flow;
     TColor Brush;
+    AnchorMark Anchor;
 };
 
 // Measure mode has no second pass, and puts back only the anchor: there the
@@ -48,6 +50,7 @@ void RestoreSnapshot(const LineSnapshot& start, Rewind rewind, MarkupRenderState
     }
     st.Flow = start.Flow;
     canvas.brushColor = start.Brush;
+    canvas.anchor = start.Anchor;
 }
 
 int LineAdvance(const LineGeometry& line) { return SatAdd(SatAdd(line.LineHeight, line.SubOffset), line.SupOffset); }
@@ -153,7 +156,7 @@ void SecondPass(Canvas& canvas, PassRole role, MarkupRenderState& st)
 void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
 {
     StartLine(st);
-    const LineSnapshot start{st.Flow, canvas.brushColor};
+    const LineSnapshot start{st.Flow, canvas.brushColor, canvas.anchor};
     RenderMarkupLine(canvas, markup, st.Line.LineRect, PassRole::LineMeasure, st);
     st.Record.Width = st.Line.Pen;
     ReorderLine(st.Record);
@@ -189,6 +192,7 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
     result.TotalHeight = 0;
     result.AnchorCount = 0;
     result.AnchorNames.clear();
+    result.EntangledAnchors.clear();
     result.HitIndex = -1;
     result.PlainText.clear();
     result.FocusName.clear();

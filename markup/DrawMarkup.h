@@ -44,7 +44,21 @@ struct MarkupArgs {
     TextDirection Direction = TextDirection::Auto; // of every paragraph; Auto: its first strong character's
     TextDirection NeutralDirection = TextDirection::LeftToRight; // of a paragraph with no strong character
     AnalysisStore* Analyses = nullptr;                           // kept by the caller: the same markup is analysed once
+    // Drawing mode: no anchor is hovered or focused; every anchor is framed,
+    // and what hovering changes is drawn as tokens, each run marked with its
+    // anchor (Canvas::anchor), so that a replay can show any anchor hovered
+    // or focused without laying the markup out again.
+    bool StylesAtReplay = false;
 };
+
+// The colours hovering changes, as a drawing that styles at replay draws
+// them: the token plus the anchor's number. No colour markup can spell lies
+// in their ranges; an owner's colour that does makes such a drawing unfit.
+constexpr TColor kAnchorTextToken = 0x40000000;
+constexpr TColor kAnchorBrushToken = 0x50000000;
+constexpr int kMaxTokenAnchor = 0x0FFFFFFF;
+constexpr bool IsAnchorToken(TColor colour) { return colour >= kAnchorTextToken && colour < 0x60000000; }
+constexpr int TokenAnchor(TColor colour) { return colour & kMaxTokenAnchor; }
 
 // What DrawMarkup reports. HitName and AnchorRect keep what the caller put
 // there when no anchor is hit; everything else is set at entry.
@@ -58,6 +72,12 @@ struct MarkupResult {
     std::vector<std::string> AnchorNames; // every anchor's name, in the order FocusIndex counts them
     int HitIndex = -1;
     TRect AnchorRect;
+    // With StylesAtReplay: the anchors (1-based) whose hover styling or
+    // focus frame would reach beyond their own drawing (nested anchors,
+    // styles left open across their ends): shown hovered or focused, they
+    // are drawn again. 0: the drawing cannot be styled at replay at all, not
+    // even to show no anchor hovered; it is made again without.
+    std::vector<int> EntangledAnchors;
 };
 
 // Lays markup out line by line in bounds and, as args.Mode says, draws it,

@@ -272,6 +272,9 @@ void DrawRun(LinePass& pass, const std::string& text)
     }
     canvas.DrawRun(text, run);
     canvas.bidiLevel = 0;
+    // Hovering would underline the run anyway, then take an underline of its own away at the closer.
+    if (st.Args.StylesAtReplay && st.Args.Hover && canvas.anchor.Index != 0 && canvas.font.Has(fsUnderline))
+        st.Out.EntangledAnchors.push_back(canvas.anchor.Index);
     const TSize size = canvas.MeasureRun(text);
     if (st.Flow.InAnchor)
         pass.SpanAnchor(run.Left, SatAdd(run.Left, size.cx));
@@ -518,7 +521,7 @@ void EndPass(LinePass& pass)
     if (st.Line.Pen > st.Out.MaxWidth)
         st.Out.MaxWidth = st.Line.Pen;
     // A focused anchor that goes on to the next line is framed in parts.
-    if (pass.Draws() && st.Flow.InAnchor && pass.State.Flow.AnchorCount - 1 == st.Args.FocusIndex) {
+    if (pass.Draws() && st.Flow.InAnchor && FramesAnchor(st.Args, pass.State.Flow.AnchorCount - 1)) {
         FrameAnchorSpan(pass, st.Hits.FocusRect);
         st.Hits.FocusRect.Bottom = pass.RunRect.Bottom;
         st.Hits.FocusRect = Inflated(st.Hits.FocusRect, 1, 0);

@@ -43,6 +43,7 @@ struct TextFlow {
     TColor SavedParaBrush = clNone;
     TColor SavedPenColor = clBlack;
     std::optional<Font> UnrotatedFont; // the one slot R saves the font in
+    int UnrotatedAnchor = 0;           // the anchor it was saved in, when styled at replay
 };
 
 // What a pass carries from one line to its next: the measuring pass and the
@@ -150,7 +151,8 @@ constexpr ModePasses PassesOf(MarkupMode mode)
 // The values of one pass of RenderMarkupLine.
 struct LinePass {
     LinePass(lumetta::Canvas& c, MarkupRenderState& s, PassRole r)
-        : Canvas(c), State(s), Role(r), Carry(r == PassRole::LineMeasure ? s.MeasureCarry : s.DrawCarry)
+        : Canvas(c), State(s), Role(r), Carry(r == PassRole::LineMeasure ? s.MeasureCarry : s.DrawCarry),
+          StartAnchor(s.Flow.InAnchor ? s.Flow.AnchorCount : 0)
     {
     }
 
@@ -172,7 +174,8 @@ struct LinePass {
     bool PieceOpen = false;         // the last run ended where no line may break
     bool ContentBeforePiece = false;
     int PieceStartPen = 0;
-    int AnchorLeft = 0; // the visual extent of the open anchor's items on this line
+    int StartAnchor = 0; // the anchor open where the line starts (1-based; 0: none)
+    int AnchorLeft = 0;  // the visual extent of the open anchor's items on this line
     int AnchorRight = 0;
     bool AnchorSpanned = false;
 

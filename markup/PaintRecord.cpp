@@ -1,5 +1,7 @@
 #include "markup/PaintRecord.h"
 
+#include "markup/DrawMarkup.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -32,7 +34,40 @@ bool Meets(const TRect& a, const TRect& b)
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
+// The colour a token stands for in the anchor drawn, hovered or not.
+TColor Resolved(TColor colour, const AnchorMark& mark, const AnchorStyling& styling)
+{
+    if (!IsAnchorToken(colour))
+        return colour;
+    const bool hovered = mark.Index != 0 && mark.Index == styling.Hovered;
+    if (colour < kAnchorBrushToken)
+        return hovered && styling.HoverFontColor != clNone ? styling.HoverFontColor : mark.Text;
+    return hovered ? styling.HoverColor : mark.Brush;
+}
+
 } // namespace
+
+// Follows the operations of a replay, which come in order, through the anchors' spans.
+class PaintRecord::MarkCursor {
+public:
+    explicit MarkCursor(const std::vector<AnchorSpan>& spans) : spans_(spans) {}
+
+    const AnchorMark& At(std::size_t op)
+    {
+        if (next_ < spans_.size() && spans_[next_].FirstOp <= op) {
+            const auto after = std::upper_bound(spans_.begin() + static_cast<std::ptrdiff_t>(next_), spans_.end(), op,
+                                                [](std::size_t i, const AnchorSpan& span) { return i < span.FirstOp; });
+            next_ = static_cast<std::size_t>(after - spans_.begin());
+            current_ = spans_[next_ - 1].Mark;
+        }
+        return current_;
+    }
+
+private:
+    const std::vector<AnchorSpan>& spans_;
+    std::size_t next_ = 0;
+    AnchorMark current_;
+};
 
 std::string_view PaintRecord::TextOf(const Op& op) const
 {
@@ -72,15 +107,22 @@ TRect PaintRecord::Bounds(const Op& op) const
     }
 }
 
-void PaintRecord::Draw(Canvas& canvas, const Op& op, std::uint32_t& fontIndex) const
+void PaintRecord::Draw(Canvas& canvas, const Op& op, const AnchorMark& mark, const AnchorStyling& styling,
+                       DrawnFont& drawn) const
 {
     const State& state = states_[op.State];
-    if (state.FontIndex != fontIndex) {
-        fontIndex = state.FontIndex;
-        canvas.font = fonts_[fontIndex];
+    // A drawing styled at replay framed every anchor: only the focused one's frame shows.
+    if (state.Kind == OpKind::FocusRect && mark.Index != 0 && mark.Index != styling.Focused)
+        return;
+    if (state.FontIndex != drawn.Index || mark.Index != drawn.Anchor) {
+        drawn = {state.FontIndex, mark.Index};
+        canvas.font = fonts_[state.FontIndex];
+        canvas.font.Color = Resolved(canvas.font.Color, mark, styling);
+        if (mark.Index != 0 && mark.Index == styling.Hovered)
+            canvas.font.Add(fsUnderline);
     }
-    canvas.brushColor = state.Brush;
-    canvas.penColor = state.Pen;
+    canvas.brushColor = Resolved(state.Brush, mark, styling);
+    canvas.penColor = Resolved(state.Pen, mark, styling);
     canvas.penWidth = state.PenWidth;
     canvas.bidiLevel = state.BidiLevel;
     const TRect& r = op.Rect;
@@ -100,13 +142,15 @@ void PaintRecord::Draw(Canvas& canvas, const Op& op, std::uint32_t& fontIndex) c
 
 // The operations always drawn are merged in by index with those of the
 // chunks that may meet the area.
-void PaintRecord::Replay(Canvas& canvas, const TRect& area) const
+void PaintRecord::Replay(Canvas& canvas, const TRect& area, const AnchorStyling& styling) const
 {
-    std::uint32_t fontIndex = static_cast<std::uint32_t>(-1);
+    DrawnFont drawn;
+    MarkCursor marks(anchorSpans_);
     std::size_t nextAlways = 0;
+    const auto draw = [&](std::size_t i) { Draw(canvas, ops_[i], marks.At(i), styling, drawn); };
     const auto drawAlwaysBefore = [&](std::size_t end) {
         for (; nextAlways < alwaysDrawn_.size() && alwaysDrawn_[nextAlways] < end; ++nextAlways)
-            Draw(canvas, ops_[alwaysDrawn_[nextAlways]], fontIndex);
+            draw(alwaysDrawn_[nextAlways]);
     };
     const auto [first, last] = index_.Candidates(area.Top, area.Bottom);
     for (std::size_t start = first; start < last; start += SpanIndex::kChunk) {
@@ -115,9 +159,8 @@ void PaintRecord::Replay(Canvas& canvas, const TRect& area) const
         const std::size_t end = std::min(last, start + SpanIndex::kChunk);
         for (std::size_t i = start; i < end; ++i) {
             drawAlwaysBefore(i);
-            const Op& op = ops_[i];
-            if (!AlwaysDrawn(op) && Meets(Bounds(op), area))
-                Draw(canvas, op, fontIndex);
+            if (!AlwaysDrawn(ops_[i]) && Meets(Bounds(ops_[i]), area))
+                draw(i);
         }
     }
     drawAlwaysBefore(ops_.size());
@@ -126,7 +169,8 @@ void PaintRecord::Replay(Canvas& canvas, const TRect& area) const
 std::size_t PaintRecord::Bytes() const
 {
     std::size_t bytes = ops_.capacity() * sizeof(Op) + states_.capacity() * sizeof(State) + texts_.capacity() +
-                        alwaysDrawn_.capacity() * sizeof(std::uint32_t) + index_.Bytes();
+                        alwaysDrawn_.capacity() * sizeof(std::uint32_t) + index_.Bytes() +
+                        anchorSpans_.capacity() * sizeof(AnchorSpan);
     for (const Font& font : fonts_)
         bytes += sizeof(Font) + font.Face.capacity();
     for (const Bitmap& bitmap : bitmaps_)
@@ -175,6 +219,12 @@ std::uint32_t PaintRecorder::CurrentState(OpKind kind)
 
 void PaintRecorder::Add(OpKind kind, const TRect& rect, std::uint32_t data)
 {
+    const auto astray = [this](TColor colour) { return IsAnchorToken(colour) && TokenAnchor(colour) != anchor.Index; };
+    if (astray(font.Color) || astray(brushColor) || astray(penColor))
+        record_.tokensAstray_ = true;
+    std::vector<PaintRecord::AnchorSpan>& spans = record_.anchorSpans_;
+    if (spans.empty() ? anchor.Index != 0 : spans.back().Mark.Index != anchor.Index)
+        spans.push_back({static_cast<std::uint32_t>(record_.ops_.size()), anchor});
     record_.ops_.push_back({CurrentState(kind), rect, data});
 }
 
@@ -243,6 +293,7 @@ PaintRecord PaintRecorder::Take()
     r.index_.Finish();
     r.ops_.shrink_to_fit();
     r.texts_.shrink_to_fit();
+    r.anchorSpans_.shrink_to_fit();
     return std::move(record_);
 }
 

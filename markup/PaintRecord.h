@@ -13,6 +13,15 @@
 
 namespace lumetta {
 
+// How a replay shows the anchors of a drawing made with
+// MarkupArgs::StylesAtReplay; a record made without it shows as it was drawn.
+struct AnchorStyling {
+    int Hovered = 0; // 1-based; 0: none, as always when the drawing was made without Hover
+    int Focused = 0; // 1-based; 0: none
+    TColor HoverColor = clNone;
+    TColor HoverFontColor = clNone;
+};
+
 // Drawing operations kept to be drawn again, in part or whole. Each keeps
 // what the canvas read when it was made: fonts are kept once in a table,
 // texts one after another in one string, bitmaps once however often drawn.
@@ -21,7 +30,10 @@ public:
     // Draws every operation that meets area, in order, with the font, brush
     // and pen it was made with. Clips are always pushed and popped, and a
     // rotated run, which reaches outside its rectangle, is always drawn.
-    void Replay(Canvas& canvas, const TRect& area) const;
+    void Replay(Canvas& canvas, const TRect& area, const AnchorStyling& styling = {}) const;
+    // A colour token was drawn outside its anchor (a style saved inside one
+    // and given back after it): no anchor of this record can be styled at replay.
+    bool TokensAstray() const { return tokensAstray_; }
 
     std::size_t OpCount() const { return ops_.size(); }
     std::size_t Bytes() const;
@@ -44,11 +56,24 @@ private:
         int BidiLevel;
     };
 
+    // The operations from FirstOp on belong to Mark's anchor, up to the next span.
+    struct AnchorSpan {
+        std::uint32_t FirstOp;
+        AnchorMark Mark;
+    };
+    class MarkCursor;
+    // The font last put on the canvas: its index, and the anchor it was styled for.
+    struct DrawnFont {
+        std::uint32_t Index = static_cast<std::uint32_t>(-1);
+        int Anchor = -1;
+    };
+
     OpKind KindOf(const Op& op) const { return states_[op.State].Kind; }
 
     bool AlwaysDrawn(const Op& op) const;
     TRect Bounds(const Op& op) const;
-    void Draw(Canvas& canvas, const Op& op, std::uint32_t& fontIndex) const;
+    void Draw(Canvas& canvas, const Op& op, const AnchorMark& mark, const AnchorStyling& styling,
+              DrawnFont& drawn) const;
     std::string_view TextOf(const Op& op) const;
 
     std::vector<Op> ops_;
@@ -58,6 +83,8 @@ private:
     std::vector<Bitmap> bitmaps_;
     std::vector<std::uint32_t> alwaysDrawn_; // indices into ops_
     SpanIndex index_;
+    std::vector<AnchorSpan> anchorSpans_;
+    bool tokensAstray_ = false;
 };
 
 // A canvas that records what is drawn on it into a PaintRecord, and

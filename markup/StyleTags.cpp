@@ -19,7 +19,16 @@ void RemoveBold(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsBo
 void AddItalic(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsItalic); }
 void RemoveItalic(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsItalic); }
 void AddUnderline(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsUnderline); }
-void RemoveUnderline(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsUnderline); }
+
+// Hovered, the anchor's own underline would go too.
+void RemoveUnderline(std::string_view, LinePass& pass)
+{
+    const MarkupArgs& args = pass.State.Args;
+    if (args.StylesAtReplay && args.Hover && pass.Canvas.anchor.Index != 0 && pass.Draws())
+        pass.State.Out.EntangledAnchors.push_back(pass.Canvas.anchor.Index);
+    ChangeFont(pass).Remove(fsUnderline);
+}
+
 void AddStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsStrikeOut); }
 void RemoveStrikeOut(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsStrikeOut); }
 
@@ -54,6 +63,7 @@ void SelectRotatedFont(Canvas& canvas, int angle, MarkupRenderState& state)
     // One slot deep: a second R first goes back to the unrotated font.
     RestoreRotatedFont(canvas, state);
     state.Flow.UnrotatedFont = canvas.font;
+    state.Flow.UnrotatedAnchor = canvas.anchor.Index;
     canvas.font.Orientation = angle % 360 * 10;
 }
 
@@ -61,6 +71,11 @@ void RestoreRotatedFont(Canvas& canvas, MarkupRenderState& state)
 {
     if (!state.Flow.UnrotatedFont)
         return;
+    // Hovered, a font saved in one anchor and given back outside it would
+    // carry the hover underline along, which a replay cannot tell from the
+    // markup's own: no anchor is styled at replay then.
+    if (state.Args.StylesAtReplay && state.Args.Hover && state.Flow.UnrotatedAnchor != canvas.anchor.Index)
+        state.Out.EntangledAnchors.push_back(0);
     canvas.font = *state.Flow.UnrotatedFont;
     state.Flow.UnrotatedFont.reset();
 }

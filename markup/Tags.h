@@ -30,6 +30,9 @@ void OpenAnchor(std::string_view markup, LinePass& pass);
 void CloseAnchor(std::string_view markup, LinePass& pass);
 // Sets the focus frame's sides to the open anchor's part of the line.
 void FrameAnchorSpan(const LinePass& pass, TRect& frame);
+// The anchor (0-based) gets a focus frame: the focused one, or every one
+// when the styling is left to the replay.
+bool FramesAnchor(const MarkupArgs& args, int index);
 
 } // namespace lumetta
 

@@ -128,5 +128,92 @@ TEST(PaintRecordTest, KeepsEveryKindAndStateAndAlwaysTheClips)
         EXPECT_EQ(Replayed(record, area), Meeting(direct.Ops, area)) << area;
 }
 
+std::vector<DrawOp> Replayed(const PaintRecord& record, const TRect& area, const AnchorStyling& styling)
+{
+    FixedCanvas canvas;
+    record.Replay(canvas, area, styling);
+    return canvas.Ops;
+}
+
+std::vector<DrawOp> DrawnDirectly(const std::string& markup, const TRect& bounds, const MarkupArgs& args)
+{
+    FixedCanvas direct;
+    StartState(direct);
+    MarkupResult result;
+    DrawMarkup(direct, markup, bounds, args, result);
+    return direct.Ops;
+}
+
+bool Entangled(const MarkupResult& result, int anchor)
+{
+    const std::vector<int>& entangled = result.EntangledAnchors;
+    return std::find(entangled.begin(), entangled.end(), anchor) != entangled.end();
+}
+
+struct HoverColours {
+    bool Hover;
+    TColor HoverColor;
+    TColor HoverFontColor;
+    bool NoColors;
+};
+
+// One drawing styled at replay shows every anchor hovered and focused as a
+// drawing made with that anchor hovered and focused would, unless the
+// drawing says the anchor's styles reach beyond it. Random markups nest and
+// leave tags open freely, so they meet those cases too.
+TEST(PaintRecordTest, StyledAtReplayEachAnchorShowsAsDrawnHoveredAndFocused)
+{
+    const GeneratedPictures pictures;
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pieces(5, 80), width(40, 300);
+    // The first three are what labels hold: none of their anchors may need drawing again.
+    const std::vector<std::string> handWritten = {
+        "<A href=a>one</A> and <A href=b>two <B>bold</B></A>",
+        "<A href=a>x<FONT color=#FF0000>red</FONT>y</A>z",
+        "<A href=a>long anchor text that wraps over lines</A> end",
+        "<U>under <A href=a>link</A> still</U>",
+        "<A href=a>x<FONT bgcolor=#00FF00>green</A>after</FONT><A href=b>b</A>",
+        "<A href=a>a<A href=b>b</A>c</A>",
+        "<S><A href=a>shadowed</A></S> <R a=90><A href=b>turned</A></R>",
+        "</A><A href=a>a</U>b</A></A>"};
+    const std::vector<HoverColours> colourings = {{true, clYellow, clRed, false},
+                                                  {true, clNone, clNone, false},
+                                                  {true, clAqua, clNone, true},
+                                                  {true, clNone, clBlue, true},
+                                                  {false, clYellow, clRed, false}};
+    for (int i = 0; i < 80 + int(handWritten.size()); ++i) {
+        const std::string markup = i < int(handWritten.size()) ? handWritten[i] : RandomMarkup(random, pieces(random));
+        const TRect bounds{0, 0, width(random), 400};
+        for (const HoverColours& colours : colourings) {
+            MarkupArgs args = pictures.Args();
+            args.Hover = colours.Hover;
+            args.HoverColor = colours.HoverColor;
+            args.HoverFontColor = colours.HoverFontColor;
+            args.NoColors = colours.NoColors;
+            args.StylesAtReplay = true;
+            FixedCanvas measurer;
+            PaintRecorder recorder(measurer);
+            StartState(recorder);
+            MarkupResult result;
+            DrawMarkup(recorder, markup, bounds, args, result);
+            const PaintRecord record = recorder.Take();
+            args.StylesAtReplay = false;
+            const bool unfit = record.TokensAstray() || Entangled(result, 0);
+            ASSERT_FALSE(i < 3 && (unfit || !result.EntangledAnchors.empty())) << markup;
+            for (int anchor = 0; anchor <= std::min(result.AnchorCount, 6) && !unfit; ++anchor) {
+                if (anchor != 0 && Entangled(result, anchor))
+                    continue;
+                args.HoverIndex = anchor == 0 ? -1 : anchor;
+                args.FocusIndex = anchor - 1;
+                // Without Hover every anchor was drawn styled: none is hovered at replay.
+                const AnchorStyling styling{colours.Hover ? anchor : 0, anchor, colours.HoverColor,
+                                            colours.HoverFontColor};
+                ASSERT_EQ(Replayed(record, kEverything, styling), DrawnDirectly(markup, bounds, args))
+                    << markup << "\nanchor " << anchor << " hover " << colours.Hover;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace lumetta::test
