@@ -153,6 +153,52 @@ void SecondPass(Canvas& canvas, PassRole role, MarkupRenderState& st)
         st.Hits.Result = true;
 }
 
+// Where a line's second pass leaves what the next line starts from.
+struct PassEnd {
+    TextFlow Flow;
+    LineGeometry Line;
+    Font CarriedFont;
+    TColor Pen;
+    int PenWidth;
+
+    PassEnd(const MarkupRenderState& st, const Canvas& canvas)
+        : Flow(st.Flow), Line(st.Line), CarriedFont(st.DrawCarry.CanvasFont), Pen(canvas.penColor),
+          PenWidth(canvas.penWidth)
+    {
+    }
+
+    // The lines after lie and break the same either way: colours aside,
+    // which move nothing, the two left the same.
+    bool LeadsOnAs(const PassEnd& o) const
+    {
+        return Flow.Shape() == o.Flow.Shape() && Line.LineHeight == o.Line.LineHeight &&
+               Line.SubOffset == o.Line.SubOffset && Line.SupOffset == o.Line.SupOffset &&
+               Line.BaselineOffset == o.Line.BaselineOffset && CarriedFont.Uncoloured() == o.CarriedFont.Uncoloured() &&
+               PenWidth == o.PenWidth;
+    }
+};
+
+// Layout mode tests the line's hits as hit-test mode would, then leaves
+// everything as it was for the drawing pass, so that the line is drawn, and
+// the next one laid out, as drawing mode would. Returns where hit-test mode
+// would have gone on from.
+PassEnd HitTestPassAside(Canvas& canvas, const LineSnapshot& start, MarkupRenderState& st)
+{
+    const PassEnd before(st, canvas);
+    const int maxWidth = st.Out.MaxWidth;
+    std::swap(st.Hits, st.HitTestHits);
+    SecondPass(canvas, PassRole::HitTest, st);
+    std::swap(st.Hits, st.HitTestHits);
+    const PassEnd after(st, canvas);
+    st.Line = before.Line;
+    st.Out.MaxWidth = maxWidth;
+    st.DrawCarry.CanvasFont = before.CarriedFont;
+    canvas.penColor = before.Pen;
+    canvas.penWidth = before.PenWidth;
+    RestoreSnapshot(start, Rewind::ForSecondPass, st, canvas);
+    return after;
+}
+
 void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
 {
     StartLine(st);
@@ -161,10 +207,15 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
     st.Record.Width = st.Line.Pen;
     ReorderLine(st.Record);
     st.Line.DrawRect = AlignedLineRect(st.Line, st.Record.ParagraphLevel);
-    const std::optional<PassRole> second = PassesOf(st.Args.Mode).Second;
+    const std::optional<PassRole> second = st.PastBottom ? std::nullopt : PassesOf(st.Args.Mode).Second;
     RestoreSnapshot(start, second ? Rewind::ForSecondPass : Rewind::AnchorOnly, st, canvas);
+    std::optional<PassEnd> hitTestEnd;
+    if (second && st.Args.Mode == MarkupMode::Layout)
+        hitTestEnd = HitTestPassAside(canvas, start, st);
     if (second)
         SecondPass(canvas, *second, st);
+    if (hitTestEnd && !hitTestEnd->LeadsOnAs(PassEnd(st, canvas)))
+        st.Out.HitTestParted = true;
 
     const int advance = LineAdvance(st.Line);
     st.Line.LineRect.Top = SatAdd(st.Line.LineRect.Top, advance);
@@ -196,18 +247,27 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
     result.HitIndex = -1;
     result.PlainText.clear();
     result.FocusName.clear();
+    result.Drawn = {};
+    result.HitTestParted = false;
 
     WorkingMarkup working{std::string(markup)};
     while (!working.Empty()) {
         OneLine(canvas, working, st);
         // A line is laid out while one as tall as the last would still end
         // inside the bounds; the first line always is.
-        if (PassesOf(args.Mode).StopsAtBottom &&
-            SatAdd(st.Line.LineRect.Top, st.Line.LineHeight) > st.Line.LineRect.Bottom)
+        if (st.PastBottom || SatAdd(st.Line.LineRect.Top, st.Line.LineHeight) <= st.Line.LineRect.Bottom)
+            continue;
+        if (PassesOf(args.Mode).StopsAtBottom)
             break;
+        if (args.Mode == MarkupMode::Layout) {
+            st.PastBottom = true;
+            result.Drawn = {result.MaxWidth, result.TotalHeight};
+        }
     }
     if (result.TotalHeight == 0)
         result.TotalHeight = canvas.TextHeight(kLineSample);
+    if (args.Mode == MarkupMode::Layout && !st.PastBottom)
+        result.Drawn = {result.MaxWidth, result.TotalHeight};
     result.AnchorCount = st.Flow.AnchorCount;
     return st.Hits.Result;
 }

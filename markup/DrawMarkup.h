@@ -18,6 +18,10 @@ enum class MarkupMode {
     Draw,    // draws the lines that fit in the bounds
     HitTest, // draws nothing; true when (HitX, HitY) lies on anchor text
     Measure, // draws nothing, and lays out all the markup whatever the bounds' height
+    // Draws and tests hits (reporting them to the Recorder) at once, each
+    // line as the two modes would, up to where they stop; then measures the
+    // rest, so that the anchors, text and size are those of all the markup.
+    Layout,
 };
 
 // The arguments of one DrawMarkup call after the canvas, the markup and the
@@ -72,6 +76,11 @@ struct MarkupResult {
     std::vector<std::string> AnchorNames; // every anchor's name, in the order FocusIndex counts them
     int HitIndex = -1;
     TRect AnchorRect;
+    TSize Drawn; // Layout mode: MaxWidth and TotalHeight of the lines drawn
+    // Layout mode: a line's hit test left another state than its drawing,
+    // from which hit-test mode would have gone on: the hot boxes after it
+    // are not those of hit-test mode.
+    bool HitTestParted = false;
     // With StylesAtReplay: the anchors (1-based) whose hover styling or
     // focus frame would reach beyond their own drawing (nested anchors,
     // styles left open across their ends): shown hovered or focused, they

@@ -42,6 +42,14 @@ struct Font {
     void Add(FontStyle s) { Style = static_cast<std::uint8_t>(Style | s); }
     void Remove(FontStyle s) { Style = static_cast<std::uint8_t>(Style & ~s); }
 
+    // The font but for its colour, which changes no size.
+    Font Uncoloured() const
+    {
+        Font font = *this;
+        font.Color = clBlack;
+        return font;
+    }
+
     bool operator==(const Font& o) const
     {
         return Face == o.Face && Size == o.Size && PixelHeight == o.PixelHeight && Style == o.Style &&

@@ -14,56 +14,46 @@ void AnchorHit::CopyTo(MarkupResult& out) const
         out.AnchorRect = Rect;
 }
 
-// Fills a map from the recorder's calls: a closer takes the hits on every
-// box since the closer before it.
-class HitMapBuilder : public HitRecorder {
-public:
-    explicit HitMapBuilder(AnchorHitMap& map) : map_(map) {}
+HitMapBuilder::HitMapBuilder(AnchorHitMap& map) : map_(map) {}
 
-    void AnchorOpened(const std::string& href, int index, bool rightToLeft) override
-    {
-        map_.anchors_.push_back({Intern(href), index, rightToLeft});
+void HitMapBuilder::AnchorOpened(const std::string& href, int index, bool rightToLeft)
+{
+    map_.anchors_.push_back({Intern(href), index, rightToLeft});
+}
+
+void HitMapBuilder::Hot(const HotBox& box, const std::string& href)
+{
+    if (!box.Empty())
+        map_.boxes_.push_back({box, Intern(href), AnchorHitMap::kNoCloser});
+}
+
+void HitMapBuilder::AnchorClosed(const TRect& rect, int index)
+{
+    const auto closer = static_cast<std::int32_t>(map_.closers_.size());
+    map_.closers_.push_back({rect, index});
+    for (; unclosed_ < map_.boxes_.size(); ++unclosed_)
+        map_.boxes_[unclosed_].Closer = closer;
+}
+
+void HitMapBuilder::Finish()
+{
+    map_.firstClosers_.assign(map_.hrefs_.size(), AnchorHitMap::kNoCloser);
+    for (const AnchorHitMap::Box& box : map_.boxes_) {
+        map_.index_.Add(box.Area.Top, std::int64_t{box.Area.Bottom} + 1);
+        std::int32_t& first = map_.firstClosers_[box.Href];
+        if (first == AnchorHitMap::kNoCloser)
+            first = box.Closer;
     }
+    map_.index_.Finish();
+}
 
-    void Hot(const HotBox& box, const std::string& href) override
-    {
-        if (!box.Empty())
-            map_.boxes_.push_back({box, Intern(href), AnchorHitMap::kNoCloser});
-    }
-
-    void AnchorClosed(const TRect& rect, int index) override
-    {
-        const auto closer = static_cast<std::int32_t>(map_.closers_.size());
-        map_.closers_.push_back({rect, index});
-        for (; unclosed_ < map_.boxes_.size(); ++unclosed_)
-            map_.boxes_[unclosed_].Closer = closer;
-    }
-
-    void Finish()
-    {
-        map_.firstClosers_.assign(map_.hrefs_.size(), AnchorHitMap::kNoCloser);
-        for (const AnchorHitMap::Box& box : map_.boxes_) {
-            map_.index_.Add(box.Area.Top, std::int64_t{box.Area.Bottom} + 1);
-            std::int32_t& first = map_.firstClosers_[box.Href];
-            if (first == AnchorHitMap::kNoCloser)
-                first = box.Closer;
-        }
-        map_.index_.Finish();
-    }
-
-private:
-    std::uint32_t Intern(const std::string& href)
-    {
-        const auto [it, added] = ids_.emplace(href, static_cast<std::uint32_t>(map_.hrefs_.size()));
-        if (added)
-            map_.hrefs_.push_back(href);
-        return it->second;
-    }
-
-    AnchorHitMap& map_;
-    std::unordered_map<std::string, std::uint32_t> ids_;
-    std::size_t unclosed_ = 0; // the first box no closer has taken yet
-};
+std::uint32_t HitMapBuilder::Intern(const std::string& href)
+{
+    const auto [it, added] = ids_.emplace(href, static_cast<std::uint32_t>(map_.hrefs_.size()));
+    if (added)
+        map_.hrefs_.push_back(href);
+    return it->second;
+}
 
 AnchorHitMap AnchorHitMap::Build(Canvas& canvas, std::string_view markup, TRect bounds, MarkupArgs args)
 {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lumetta {
@@ -104,6 +105,25 @@ private:
     std::vector<Anchor> anchors_;
     SpanIndex index_;
     MarkupResult measured_;
+};
+
+// Fills a map from a layout's calls: a closer takes the hits on every box
+// since the closer before it. Finish it once the layout is done.
+class HitMapBuilder : public HitRecorder {
+public:
+    explicit HitMapBuilder(AnchorHitMap& map);
+
+    void AnchorOpened(const std::string& href, int index, bool rightToLeft) override;
+    void Hot(const HotBox& box, const std::string& href) override;
+    void AnchorClosed(const TRect& rect, int index) override;
+    void Finish();
+
+private:
+    std::uint32_t Intern(const std::string& href);
+
+    AnchorHitMap& map_;
+    std::unordered_map<std::string, std::uint32_t> ids_;
+    std::size_t unclosed_ = 0; // the first box no closer has taken yet
 };
 
 } // namespace lumetta

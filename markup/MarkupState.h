@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace lumetta {
@@ -44,6 +45,15 @@ struct TextFlow {
     TColor SavedPenColor = clBlack;
     std::optional<Font> UnrotatedFont; // the one slot R saves the font in
     int UnrotatedAnchor = 0;           // the anchor it was saved in, when styled at replay
+
+    // What of the flow decides where the lines to come break and where their
+    // anchors lie: all but the colours.
+    auto Shape() const
+    {
+        return std::make_tuple(AnchorCount, ListLevel, InAnchor, std::cref(CurrentHref), SubOn, SupOn, ShadowOn,
+                               HiddenOn, ParaFill, UnrotatedFont.has_value(),
+                               UnrotatedFont ? UnrotatedFont->Uncoloured() : Font());
+    }
 };
 
 // What a pass carries from one line to its next: the measuring pass and the
@@ -115,6 +125,8 @@ struct MarkupRenderState {
     bool Analysed = false;       // Analysis holds the paragraph the measuring pass is in
     bool ParagraphEnded = false; // a tag that starts a paragraph was consumed since
     unsigned AnalysedEdits = 0;  // the markup's edits when Analysis was made
+    bool PastBottom = false;     // Layout mode: the lines are only measured from here on
+    AnchorHits HitTestHits;      // Layout mode: the hit-test passes' own, from line to line
 };
 
 enum class PassRole {
@@ -143,6 +155,7 @@ constexpr ModePasses PassesOf(MarkupMode mode)
     switch (mode) {
     case MarkupMode::Draw: return {PassRole::Draw, PassRole::LineMeasure, true};
     case MarkupMode::HitTest: return {PassRole::HitTest, PassRole::HitTest, true};
+    case MarkupMode::Layout: return {PassRole::Draw, PassRole::HitTest, false};
     case MarkupMode::Measure: break;
     }
     return {std::nullopt, PassRole::LineMeasure, false};

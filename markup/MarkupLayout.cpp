@@ -1,0 +1,47 @@
+#include "markup/MarkupLayout.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace lumetta {
+
+bool MarkupLayout::Restyles(int hovered, int focused) const
+{
+    if (Drawing.TokensAstray())
+        return false;
+    const std::vector<int>& entangled = Whole.EntangledAnchors;
+    return std::none_of(entangled.begin(), entangled.end(),
+                        [&](int anchor) { return anchor == 0 || anchor == hovered || anchor == focused; });
+}
+
+MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect& bounds, const TRect& hitBounds,
+                          MarkupArgs args)
+{
+    MarkupLayout layout;
+    // Measuring through the recorder leaves its last font on the measurer.
+    const Font entryFont = measurer.font;
+    PaintRecorder recorder(measurer);
+    HitMapBuilder hits(layout.Hits);
+    // No laid-out coordinate reaches this far, so nothing is hit or pending.
+    args.HitX = std::numeric_limits<int>::min();
+    args.HitY = std::numeric_limits<int>::min();
+    args.Mode = MarkupMode::Layout;
+    args.StylesAtReplay = true;
+    const bool sameBounds = bounds == hitBounds;
+    if (sameBounds)
+        args.Recorder = &hits;
+    try {
+        DrawMarkup(recorder, markup, bounds, args, layout.Whole);
+        hits.Finish();
+        measurer.font = entryFont;
+        if (!sameBounds || layout.Whole.HitTestParted)
+            layout.Hits = AnchorHitMap::Build(measurer, markup, hitBounds, args);
+    } catch (const ImageError& error) {
+        layout.Error = error;
+    }
+    measurer.font = entryFont;
+    layout.Drawing = recorder.Take();
+    return layout;
+}
+
+} // namespace lumetta

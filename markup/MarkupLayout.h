@@ -1,0 +1,37 @@
+#pragma once
+
+#include "markup/DrawMarkup.h"
+#include "markup/HitMap.h"
+#include "markup/PaintRecord.h"
+
+#include <optional>
+#include <string_view>
+
+namespace lumetta {
+
+// A markup laid out once, kept to answer whatever a label asks of it until
+// the markup, the bounds or the arguments change: its drawing, which shows
+// any anchor hovered or focused at replay; its hot boxes; and the anchors,
+// text and size of all of it.
+struct MarkupLayout {
+    PaintRecord Drawing;
+    AnchorHitMap Hits;
+    MarkupResult Whole; // Drawn: the size of the lines drawn
+    // The layout ended at a picture that cannot be read: Drawing holds what
+    // was drawn before it, and nothing else is to be trusted.
+    std::optional<ImageError> Error;
+
+    // The drawing cannot show any anchor hovered or focused as a drawing
+    // made with it would; Hovered or Focused (1-based, 0 for none) are to be
+    // drawn again, or nothing can be restyled at all.
+    bool Restyles(int hovered, int focused) const;
+};
+
+// Lays markup out with args' colours and the measurer's font and state:
+// drawn (with the styles left to the replay) and hit-tested in bounds, in one
+// DrawMarkup call where the hit test's bounds are the same, and measured to
+// its end. args' mode, recorder and hit point are its own.
+MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect& bounds, const TRect& hitBounds,
+                          MarkupArgs args);
+
+} // namespace lumetta
