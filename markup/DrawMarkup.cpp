@@ -158,12 +158,13 @@ struct PassEnd {
     TextFlow Flow;
     LineGeometry Line;
     Font CarriedFont;
+    TRect HitRect; // where an anchor open at the line's end began
     TColor Pen;
     int PenWidth;
 
     PassEnd(const MarkupRenderState& st, const Canvas& canvas)
-        : Flow(st.Flow), Line(st.Line), CarriedFont(st.DrawCarry.CanvasFont), Pen(canvas.penColor),
-          PenWidth(canvas.penWidth)
+        : Flow(st.Flow), Line(st.Line), CarriedFont(st.DrawCarry.CanvasFont), HitRect(st.Hits.HitRect),
+          Pen(canvas.penColor), PenWidth(canvas.penWidth)
     {
     }
 
@@ -185,11 +186,11 @@ struct PassEnd {
 PassEnd HitTestPassAside(Canvas& canvas, const LineSnapshot& start, MarkupRenderState& st)
 {
     const PassEnd before(st, canvas);
+    const AnchorHits hits = st.Hits;
     const int maxWidth = st.Out.MaxWidth;
-    std::swap(st.Hits, st.HitTestHits);
     SecondPass(canvas, PassRole::HitTest, st);
-    std::swap(st.Hits, st.HitTestHits);
     const PassEnd after(st, canvas);
+    st.Hits = hits;
     st.Line = before.Line;
     st.Out.MaxWidth = maxWidth;
     st.DrawCarry.CanvasFont = before.CarriedFont;

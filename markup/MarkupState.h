@@ -126,7 +126,6 @@ struct MarkupRenderState {
     bool ParagraphEnded = false; // a tag that starts a paragraph was consumed since
     unsigned AnalysedEdits = 0;  // the markup's edits when Analysis was made
     bool PastBottom = false;     // Layout mode: the lines are only measured from here on
-    AnchorHits HitTestHits;      // Layout mode: the hit-test passes' own, from line to line
 };
 
 enum class PassRole {
