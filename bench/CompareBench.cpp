@@ -20,7 +20,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
@@ -28,6 +31,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -362,7 +366,7 @@ void CompareDemoDrawing(Table& table, const Setting& s, const Demo& demo)
     relayout.Restore();
     table.Add("demo: repaint",
               compare::Compare({[&] { RenderOurs(*ours, oursImage); }}, {[&] { DrawQt(*doc, qtImage); }}, s.Budget),
-              0.5);
+              0.4);
     s.Png.Save("demo", oursImage, qtImage);
 
     const QPoint ourPoint = OurParamPoint(*ours, "time");
@@ -402,6 +406,51 @@ void CompareDemoMouseMove(Table& table, const Setting& s, const Demo& demo)
               1.0);
 }
 
+// The mouse crosses the whole to-do list: onto every parameter and off it
+// again, each crossing a hover change.
+void CompareDemoHoverSweep(Table& table, const Setting& s, const Demo& demo)
+{
+    const auto ours = MakeDemo(s.Font.Ours, demo.Height);
+    ours->show();
+    QLabel label;
+    label.setFont(s.Font.Qt);
+    label.setTextFormat(Qt::RichText);
+    label.setWordWrap(true);
+    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    label.setMouseTracking(true);
+    label.setText(demo.Html);
+    label.resize(kWidth, demo.Height);
+    label.show();
+    QApplication::processEvents();
+
+    const QPoint off(kWidth - 2, demo.Height - 2); // below the list's last line on both
+    if (ours->ParamAt(off.x(), off.y()).Index != -1)
+        qFatal("the point off the parameters is on one");
+    std::vector<QPoint> ourPoints, labelPoints;
+    for (const QString& name : ours->ParamNames()) {
+        ourPoints.push_back(OurParamPoint(*ours, name.toStdString()));
+        ourPoints.push_back(off);
+    }
+    for (const auto& [link, point] : LabelLinkPoints(label)) {
+        labelPoints.push_back(point);
+        labelPoints.push_back(off);
+    }
+    // Each move's repaint (the hover colours coming and going) is counted.
+    const auto sweep = [](QWidget& widget, const std::vector<QPoint>& points) {
+        for (const QPoint& point : points) {
+            SendMove(widget, point);
+            QApplication::processEvents();
+        }
+    };
+    const auto flush = [] { QApplication::processEvents(); };
+    table.Add("demo: hovering across every parameter (" + std::to_string(ourPoints.size() / 2) + " / " +
+                  std::to_string(labelPoints.size() / 2) + " links)",
+              compare::Compare({[&] { sweep(*ours, ourPoints); }, flush}, {[&] { sweep(label, labelPoints); }, flush},
+                               s.Budget),
+              1.0);
+}
+
 void CompareDemoEditing(Table& table, const Setting& s, const Demo& demo)
 {
     const auto ours = MakeDemo(s.Font.Ours, demo.Height);
@@ -426,7 +475,7 @@ void CompareDemoEditing(Table& table, const Setting& s, const Demo& demo)
                                    DrawQt(*doc, qtImage);
                                }},
                                s.Budget),
-              0.5);
+              0.4);
     s.Png.Save("demo-edited", oursImage, qtImage);
 
     const std::string text = ours->HTMLText().Text();
@@ -524,6 +573,135 @@ void CompareViewport(Table& table, const Setting& s, Large& large, const std::ve
                                                 {[&] { RenderOurs(*label, labelImage); }}, s.Budget);
     table.Add({"512 KB: the viewport repaint / our 600-px label's repaint", FormatSeconds(vsLabel.OursSeconds),
                "(label: " + FormatSeconds(vsLabel.TheirsSeconds) + ")", vsLabel.Ratio, 2.0});
+}
+
+// A parameter in the middle of the 512 KB document changes, and the
+// viewport around it is drawn again.
+void CompareViewportEdit(Table& table, const Setting& s, Large& large)
+{
+    const std::optional<OurAnchor> anchor = FindOurAnchor(*large.ours, large.height / 2);
+    if (!anchor)
+        qFatal("no anchor in the middle of the 512 KB markup");
+    QtAnchorSpan qtAnchor = FindQtAnchor(*large.doc, QString::fromStdString(anchor->Name));
+    const QRect ourRect(0, anchor->At.y() - kViewportHeight / 2, kWidth, kViewportHeight);
+    QTextCursor locate(large.doc.get());
+    locate.setPosition(qtAnchor.Start);
+    const int qtY = qRound(large.doc->documentLayout()->blockBoundingRect(locate.block()).top());
+    const QRect qtRect(0, std::max(0, qtY - kViewportHeight / 2), kWidth, kViewportHeight);
+    QImage oursImage = TargetImage(kViewportHeight), qtImage = TargetImage(kViewportHeight);
+    const std::string values[] = {"changed", "changed again"};
+    int ourTurn = 0, qtTurn = 0;
+    table.Add("512 KB: set a parameter + repaint a 600-px viewport",
+              compare::Compare({[&] {
+                                   large.ours->SetParamValue(anchor->Name, values[ourTurn ^= 1]);
+                                   RenderOurs(*large.ours, oursImage, QRegion(ourRect));
+                               }},
+                               {[&] {
+                                   const QString value = QString::fromStdString(values[qtTurn ^= 1]);
+                                   QTextCursor cursor(large.doc.get());
+                                   cursor.setPosition(qtAnchor.Start);
+                                   cursor.setPosition(qtAnchor.Start + qtAnchor.Length, QTextCursor::KeepAnchor);
+                                   cursor.insertText(value, qtAnchor.Format);
+                                   qtAnchor.Length = static_cast<int>(value.size());
+                                   large.doc->documentLayout()->documentSize();
+                                   DrawQt(*large.doc, qtImage, qtRect);
+                               }},
+                               s.Budget),
+              1.0);
+}
+
+// Scrolling through the whole 512 KB document 40 px at a time, each step
+// drawn: TLumetta in a QScrollArea that resizes it, against a QTextBrowser.
+void CompareScrolling(Table& table, const Setting& s, const compare::Content& content)
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* ours = new TLumetta;
+    ours->SetFont(s.Font.Ours);
+    ours->SetColor(clWhite);
+    ours->HTMLText().SetText(content.Markup);
+    area.setWidget(ours);
+    area.resize(kWidth + area.verticalScrollBar()->sizeHint().width(), kViewportHeight);
+    area.show();
+    QTextBrowser browser;
+    browser.document()->setDefaultFont(s.Font.Qt);
+    browser.setHtml(content.Html);
+    browser.resize(area.size());
+    browser.show();
+    QApplication::processEvents();
+    QImage oursImage = TargetImage(kViewportHeight), qtImage = TargetImage(kViewportHeight);
+    const auto step = [](QScrollBar& bar, QWidget& viewport, QImage& image) {
+        bar.setValue(bar.value() + 40 > bar.maximum() ? 0 : bar.value() + 40);
+        QPainter painter(&image);
+        viewport.render(&painter);
+    };
+    QScrollBar& ourBar = *area.verticalScrollBar();
+    QScrollBar& qtBar = *browser.verticalScrollBar();
+    const Comparison c = compare::Compare({[&] { step(ourBar, *area.viewport(), oursImage); }},
+                                          {[&] { step(qtBar, *browser.viewport(), qtImage); }}, s.Budget);
+    table.Add({"512 KB: a 40-px scroll step in a scroll area (" + std::to_string(ourBar.maximum()) + " / " +
+                   std::to_string(qtBar.maximum()) + " px to scroll)",
+               FormatSeconds(c.OursSeconds), FormatSeconds(c.TheirsSeconds), c.Ratio, 0.5});
+}
+
+// A form of 200 small labels, each a name and a value to click: built, shown
+// and painted, then its heap per label.
+void CompareManyLabels(Table& table, const Setting& s)
+{
+    constexpr int kLabels = 200;
+    const auto markupOf = [](int i) {
+        return "<B>Setting " + std::to_string(i) + "</B>: <A href=\"v\">value " + std::to_string(i) + "</A>";
+    };
+    QImage oursImage = TargetImage(kLabels * 20), qtImage = TargetImage(kLabels * 20);
+    const auto buildOurs = [&](QWidget& form) {
+        for (int i = 0; i < kLabels; ++i) {
+            auto* label = new TLumetta(&form);
+            label->SetFont(s.Font.Ours);
+            label->HTMLText().SetText(markupOf(i));
+            label->setGeometry(0, i * 20, kWidth, 20);
+        }
+    };
+    const auto buildQt = [&](QWidget& form) {
+        for (int i = 0; i < kLabels; ++i) {
+            auto* label = new QLabel(QString::fromStdString(markupOf(i)), &form);
+            label->setFont(s.Font.Qt);
+            label->setTextFormat(Qt::RichText);
+            label->setGeometry(0, i * 20, kWidth, 20);
+        }
+    };
+    const auto buildShowPaint = [](const auto& build, QImage& image) {
+        QWidget form;
+        form.resize(kWidth, kLabels * 20);
+        build(form);
+        form.show();
+        QPainter painter(&image);
+        form.render(&painter);
+    };
+    table.Add("200 small labels: built, shown and painted",
+              compare::Compare({[&] { buildShowPaint(buildOurs, oursImage); }},
+                               {[&] { buildShowPaint(buildQt, qtImage); }}, s.Budget),
+              0.5);
+
+    const auto heapPerLabel = [&](const auto& build, QImage& image) {
+        QWidget form;
+        form.resize(kWidth, kLabels * 20);
+        const std::size_t before = mallinfo2().uordblks;
+        build(form);
+        form.show();
+        QPainter painter(&image);
+        form.render(&painter);
+        return static_cast<double>(mallinfo2().uordblks - before) / kLabels;
+    };
+    heapPerLabel(buildOurs, oursImage); // fonts and caches warm up once
+    heapPerLabel(buildQt, qtImage);
+    const double ours = heapPerLabel(buildOurs, oursImage);
+    const double qt = heapPerLabel(buildQt, qtImage);
+    const auto kb = [](double bytes) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f KB", bytes / 1024);
+        return std::string(text);
+    };
+    table.Add({"200 small labels: heap per label, shown and painted", kb(ours), kb(qt), ours / qt, 1.0});
 }
 
 struct Resident {
@@ -624,6 +802,13 @@ const char* const kNotes =
     "Sizes are of our markup. A document taller than 4096 px is drawn whole into a 4096-px image.\n"
     "- Viewport: a 600-px region in the middle, QWidget::render of that region against drawContents with that "
     "clip; the next row sets it against a TLumetta holding only about 600 px of the same content.\n"
+    "- Hovering across every parameter: the mouse moved onto each parameter of the demo and off it again, "
+    "each move's events and repaint processed, against a QLabel's links; a viewport edit sets a parameter in the middle of the 512 KB document and draws "
+    "the 600 px around it, against Qt's cursor edit, layout and drawContents of that clip. Scrolling: a "
+    "QScrollArea (widgetResizable) holding the 512 KB TLumetta against a QTextBrowser, one 40-px step of the "
+    "scroll bar and a render of the viewport, cycling over the whole height.\n"
+    "- Small labels: 200 children of a form, each a bold name and a value anchor, built, shown and rendered, "
+    "against 200 rich-text QLabels; the heap per label is mallinfo2's growth after the form is painted.\n"
     "- Memory: growth of the peak resident size (VmHWM, reset through /proc/self/clear_refs) in a child process "
     "that builds and paints the document once, over a baseline with the content, warm fonts and widgets.\n";
 
@@ -653,15 +838,19 @@ int main(int argc, char** argv)
     if (quick)
         s.Budget = {0.005, 0.5, 3, 5};
 
-    Table table(16);
+    Table table(22);
     const Demo demo = LoadDemo(s);
     CompareDemoDrawing(table, s, demo);
     CompareDemoMouseMove(table, s, demo);
+    CompareDemoHoverSweep(table, s, demo);
     CompareDemoEditing(table, s, demo);
+    CompareManyLabels(table, s);
     const auto paragraphs = compare::GenerateParagraphs(512 * 1024);
     CompareLargeHitTest(table, s, paragraphs);
     const std::unique_ptr<Large> large = CompareScaling(table, s, paragraphs);
     CompareViewport(table, s, *large, paragraphs);
+    CompareViewportEdit(table, s, *large);
+    CompareScrolling(table, s, large->content);
     CompareMemory(table, large->height);
 
     std::printf("%s, %d cores; Qt %s; %s %d px; %d px wide; thread CPU time, median of %s rounds.\n\n",
