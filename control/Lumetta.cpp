@@ -1,4 +1,5 @@
 #include "control/Lumetta.h"
+#include "control/Lumetta_p.h"
 
 #include "markup/Params.h"
 #include "markup/TextUtils.h"
@@ -55,37 +56,38 @@ void RingFrame(Canvas& canvas, TRect& r, int rings, BevelColors colors)
 
 } // namespace
 
-TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
+TLumetta::TLumetta(QWidget* parent) : QWidget(parent), d_ptr(std::make_unique<TLumettaPrivate>(this))
 {
+    Q_D(TLumetta);
     resize(65, 17);
     setMouseTracking(true);
-    font_.Color = clWindowText;
-    autoSizing_ = false;
-    htmlText_ = std::make_unique<TStringList>();
+    d->font_.Color = clWindowText;
+    d->autoSizing_ = false;
+    d->htmlText_ = std::make_unique<TStringList>();
     // The anchor numbered as the hovered one may be another now, or none: the
     // next mouse position decides again.
-    htmlText_->OnChange = [this] {
-        if (pictures_)
-            pictures_->ForgetPictures(); // pictures are decoded once per markup
-        hoverIndex_ = -1;
-        paramValues_.reset();
-        Relayout();
-        ContentSizeChanged();
-        MarkupTextChanged();
+    d->htmlText_->OnChange = [this, d] {
+        if (d->pictures_)
+            d->pictures_->ForgetPictures(); // pictures are decoded once per markup
+        d->hoverIndex_ = -1;
+        d->paramValues_.reset();
+        d->Relayout();
+        d->ContentSizeChanged();
+        d->MarkupTextChanged();
         emit htmlTextChanged();
     };
-    paramColor_ = clGreen;
-    shadowColor_ = clGray;
-    shadowOffset_ = 2;
+    d->paramColor_ = clGreen;
+    d->shadowColor_ = clGray;
+    d->shadowOffset_ = 2;
     SetBevelWidth(1);
-    borderStyle_ = bsNone;
-    hover_ = false;
-    hoverIndex_ = -1;
-    hoverColor_ = clNone;
-    hoverFontColor_ = clNone;
-    valueMenu_ = std::make_unique<QMenu>(this);
-    connect(valueMenu_.get(), &QMenu::aboutToHide, this, &TLumetta::TrackMouseAfterPopup);
-    SetUpKeyboardAccess();
+    d->borderStyle_ = bsNone;
+    d->hover_ = false;
+    d->hoverIndex_ = -1;
+    d->hoverColor_ = clNone;
+    d->hoverFontColor_ = clNone;
+    d->valueMenu_ = std::make_unique<QMenu>(this);
+    connect(d->valueMenu_.get(), &QMenu::aboutToHide, this, [d] { (void)d->TrackMouseAfterPopup(); });
+    d->SetUpKeyboardAccess();
 }
 
 // Nothing may report to the control while it goes: a list of pictures that
@@ -93,20 +95,22 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent)
 // back and catches up with the mouse, which reads the markup.
 TLumetta::~TLumetta()
 {
-    disconnect(imagesGone_);
-    disconnect(imagesChanged_);
-    DropPopups();
-    htmlText_.reset();
+    Q_D(TLumetta);
+    disconnect(d->imagesGone_);
+    disconnect(d->imagesChanged_);
+    d->DropPopups();
+    d->htmlText_.reset();
 }
 
 // A menu whose choice is being reported still has its own work to finish
 // when the report returns: the item's handler deletes it then, since a
 // deleteLater from here may run in an owner's dialog, before that work. The
 // list box is gone already when a window it was attached to went first.
-void TLumetta::DropPopups()
+void TLumettaPrivate::DropPopups()
 {
-    valueMenu_->removeEventFilter(this);
-    valueMenu_->disconnect(this);
+    Q_Q(TLumetta);
+    valueMenu_->removeEventFilter(q);
+    valueMenu_->disconnect(q);
     valueMenu_->hide();
     if (menuChoosing_) {
         valueMenu_->setParent(nullptr);
@@ -114,11 +118,17 @@ void TLumetta::DropPopups()
     }
     valueMenu_.reset();
     if (valueListBox_) {
-        valueListBox_->disconnect(this);
+        valueListBox_->disconnect(q);
         valueListBox_->OwnerLabel = nullptr;
         valueListBox_->hide();
         delete valueListBox_.data();
     }
+}
+
+QMenu* TLumetta::ValueMenu() const
+{
+    Q_D(const TLumetta);
+    return d->valueMenu_.get();
 }
 
 // Made when first needed, as a pop-up of the control's window (none while
@@ -126,66 +136,165 @@ void TLumetta::DropPopups()
 // the control is in then.
 TPopupListBox* TLumetta::ValueListBox() const
 {
-    if (!valueListBox_) {
-        valueListBox_ = new TPopupListBox(window() == this ? nullptr : window());
-        valueListBox_->unsetCursor();
-        valueListBox_->setGeometry(0, 0, 100, 100);
-        valueListBox_->setVisible(false);
-        connect(valueListBox_, &TPopupListBox::ValueChosen, this, &TLumetta::ListValueChosen);
-        connect(valueListBox_, &TPopupListBox::Hidden, this, &TLumetta::TrackMouseAfterPopup);
+    Q_D(const TLumetta);
+    if (!d->valueListBox_) {
+        d->valueListBox_ = new TPopupListBox(window() == this ? nullptr : window());
+        d->valueListBox_->unsetCursor();
+        d->valueListBox_->setGeometry(0, 0, 100, 100);
+        d->valueListBox_->setVisible(false);
+        connect(d->valueListBox_, &TPopupListBox::ValueChosen, this,
+                [this](const std::string& name, const std::string& value) { d_ptr->ListValueChosen(name, value); });
+        connect(d->valueListBox_, &TPopupListBox::Hidden, this, [this] { (void)d_ptr->TrackMouseAfterPopup(); });
     }
-    return valueListBox_.data();
+    return d->valueListBox_.data();
+}
+
+bool TLumetta::AutoSizing() const
+{
+    Q_D(const TLumetta);
+    return d->autoSizing_;
 }
 
 void TLumetta::SetAutoSizing(bool value)
 {
-    autoSizing_ = value;
-    if (value && !InLayout()) {
-        if (align_ == alLeft || align_ == alRight)
-            resize(kAutoSizeMargin, height());
-        if (align_ == alTop || align_ == alBottom)
-            resize(width(), kAutoSizeMargin);
+    Q_D(TLumetta);
+    d->autoSizing_ = value;
+    if (value && !d->InLayout()) {
+        if (d->align_ == alLeft || d->align_ == alRight)
+            resize(TLumettaPrivate::kAutoSizeMargin, height());
+        if (d->align_ == alTop || d->align_ == alBottom)
+            resize(width(), TLumettaPrivate::kAutoSizeMargin);
     }
-    Relayout();
-    ContentSizeChanged();
+    d->Relayout();
+    d->ContentSizeChanged();
 }
 
-void TLumetta::SetBevelInner(TPanelBevel value) { StoreAndResize(bevelInner_, value); }
+TPanelBevel TLumetta::BevelInner() const
+{
+    Q_D(const TLumetta);
+    return d->bevelInner_;
+}
 
-void TLumetta::SetBevelOuter(TPanelBevel value) { StoreAndResize(bevelOuter_, value); }
+void TLumetta::SetBevelInner(TPanelBevel value)
+{
+    Q_D(TLumetta);
+    d->StoreAndResize(d->bevelInner_, value);
+}
 
-void TLumetta::SetBevelWidth(int value) { StoreAndResize(bevelWidth_, value); }
+TPanelBevel TLumetta::BevelOuter() const
+{
+    Q_D(const TLumetta);
+    return d->bevelOuter_;
+}
 
-void TLumetta::SetBorderWidth(int value) { StoreAndResize(borderWidth_, value); }
+void TLumetta::SetBevelOuter(TPanelBevel value)
+{
+    Q_D(TLumetta);
+    d->StoreAndResize(d->bevelOuter_, value);
+}
 
-void TLumetta::SetBorderStyle(TBorderStyle value) { StoreAndResize(borderStyle_, value); }
+int TLumetta::BevelWidth() const
+{
+    Q_D(const TLumetta);
+    return d->bevelWidth_;
+}
+
+void TLumetta::SetBevelWidth(int value)
+{
+    Q_D(TLumetta);
+    d->StoreAndResize(d->bevelWidth_, value);
+}
+
+int TLumetta::BorderWidth() const
+{
+    Q_D(const TLumetta);
+    return d->borderWidth_;
+}
+
+void TLumetta::SetBorderWidth(int value)
+{
+    Q_D(TLumetta);
+    d->StoreAndResize(d->borderWidth_, value);
+}
+
+TBorderStyle TLumetta::BorderStyle() const
+{
+    Q_D(const TLumetta);
+    return d->borderStyle_;
+}
+
+void TLumetta::SetBorderStyle(TBorderStyle value)
+{
+    Q_D(TLumetta);
+    d->StoreAndResize(d->borderStyle_, value);
+}
+
+bool TLumetta::Hover() const
+{
+    Q_D(const TLumetta);
+    return d->hover_;
+}
 
 // Without hover tracking every parameter is hover-styled, so the colours
 // are dropped rather than painted on every parameter.
 void TLumetta::SetHover(bool value)
 {
-    hover_ = value;
+    Q_D(TLumetta);
+    d->hover_ = value;
     if (!value) {
-        hoverColor_ = clNone;
-        hoverFontColor_ = clNone;
+        d->hoverColor_ = clNone;
+        d->hoverFontColor_ = clNone;
     }
-    Relayout();
+    d->Relayout();
 }
 
-void TLumetta::SetHoverColor(TColor value) { StoreAndRepaint(hoverColor_, value); }
+TColor TLumetta::HoverColor() const
+{
+    Q_D(const TLumetta);
+    return d->hoverColor_;
+}
 
-void TLumetta::SetHoverFontColor(TColor value) { StoreAndRepaint(hoverFontColor_, value); }
+void TLumetta::SetHoverColor(TColor value)
+{
+    Q_D(TLumetta);
+    d->StoreAndRepaint(d->hoverColor_, value);
+}
+
+TColor TLumetta::HoverFontColor() const
+{
+    Q_D(const TLumetta);
+    return d->hoverFontColor_;
+}
+
+void TLumetta::SetHoverFontColor(TColor value)
+{
+    Q_D(TLumetta);
+    d->StoreAndRepaint(d->hoverFontColor_, value);
+}
+
+TStringList& TLumetta::HTMLText()
+{
+    Q_D(TLumetta);
+    return *d->htmlText_;
+}
+
+const TStringList& TLumetta::HTMLText() const
+{
+    Q_D(const TLumetta);
+    return *d->htmlText_;
+}
 
 void TLumetta::SetHTMLText(const TStringList* list)
 {
+    Q_D(TLumetta);
     if (list)
-        htmlText_->Assign(*list);
+        d->htmlText_->Assign(*list);
     MarkupChanged();
 }
 
 // Each line reads as the engine draws its bytes, so a line that is not
 // UTF-8 comes back, written as UTF-8, drawn the same.
-QStringList TLumetta::HTMLTextLines() const
+QStringList TLumettaPrivate::HTMLTextLines() const
 {
     QStringList lines;
     for (const std::string& line : htmlText_->Lines())
@@ -194,93 +303,200 @@ QStringList TLumetta::HTMLTextLines() const
 }
 
 // Designer and .ui files hand over Unicode lines, which the markup keeps as UTF-8.
-void TLumetta::SetHTMLTextLines(const QStringList& lines)
+void TLumettaPrivate::SetHTMLTextLines(const QStringList& lines)
 {
+    Q_Q(TLumetta);
     TStringList list;
     for (const QString& line : lines)
         list.Add(line.toStdString());
-    SetHTMLText(&list);
+    q->SetHTMLText(&list);
+}
+
+TImageList* TLumetta::Images() const
+{
+    Q_D(const TLumetta);
+    return d->images_;
 }
 
 // Whoever owns the list, its end makes the control forget it, and a
 // picture added to it lays the markup out again.
 void TLumetta::SetImages(TImageList* images)
 {
-    disconnect(imagesGone_);
-    disconnect(imagesChanged_);
-    images_ = images;
-    if (images_) {
-        imagesGone_ = connect(images_, &QObject::destroyed, this, [this] {
-            images_ = nullptr;
-            Relayout();
+    Q_D(TLumetta);
+    disconnect(d->imagesGone_);
+    disconnect(d->imagesChanged_);
+    d->images_ = images;
+    if (d->images_) {
+        d->imagesGone_ = connect(d->images_, &QObject::destroyed, this, [d] {
+            d->images_ = nullptr;
+            d->Relayout();
         });
-        imagesChanged_ = connect(images_, &TImageList::Changed, this, [this] {
-            Relayout();
-            ContentSizeChanged();
+        d->imagesChanged_ = connect(d->images_, &TImageList::Changed, this, [d] {
+            d->Relayout();
+            d->ContentSizeChanged();
         });
     }
-    Relayout();
-    ContentSizeChanged();
+    d->Relayout();
+    d->ContentSizeChanged();
+}
+
+TColor TLumetta::ParamColor() const
+{
+    Q_D(const TLumetta);
+    return d->paramColor_;
 }
 
 // The one setter that compares first: hover code assigns it freely.
 void TLumetta::SetParamColor(TColor value)
 {
-    if (value == paramColor_)
+    Q_D(TLumetta);
+    if (value == d->paramColor_)
         return;
-    paramColor_ = value;
-    Relayout();
+    d->paramColor_ = value;
+    d->Relayout();
+}
+
+bool TLumetta::ParamHint() const
+{
+    Q_D(const TLumetta);
+    return d->paramHint_;
 }
 
 void TLumetta::SetParamHint(bool value)
 {
-    paramHint_ = value;
-    if (value && !showHint_)
+    Q_D(TLumetta);
+    d->paramHint_ = value;
+    if (value && !d->showHint_)
         SetShowHint(true);
 }
 
-void TLumetta::SetShadowColor(TColor value) { StoreAndRepaint(shadowColor_, value); }
+TColor TLumetta::ShadowColor() const
+{
+    Q_D(const TLumetta);
+    return d->shadowColor_;
+}
 
-void TLumetta::SetShadowOffset(int value) { StoreAndRepaint(shadowOffset_, value); }
+void TLumetta::SetShadowColor(TColor value)
+{
+    Q_D(TLumetta);
+    d->StoreAndRepaint(d->shadowColor_, value);
+}
 
-void TLumetta::SetAlign(TAlign value) { StoreAndResize(align_, value); }
+int TLumetta::ShadowOffset() const
+{
+    Q_D(const TLumetta);
+    return d->shadowOffset_;
+}
+
+void TLumetta::SetShadowOffset(int value)
+{
+    Q_D(TLumetta);
+    d->StoreAndRepaint(d->shadowOffset_, value);
+}
+
+TAlign TLumetta::Align() const
+{
+    Q_D(const TLumetta);
+    return d->align_;
+}
+
+void TLumetta::SetAlign(TAlign value)
+{
+    Q_D(TLumetta);
+    d->StoreAndResize(d->align_, value);
+}
+
+const lumetta::Font& TLumetta::Font() const
+{
+    Q_D(const TLumetta);
+    return d->font_;
+}
 
 // Set on the widget as well, where Qt keeps a font set explicitly when the
 // parent's changes; the widget's font change that this sends is the owner's
 // own, already taken.
 void TLumetta::SetFont(const lumetta::Font& value)
 {
-    StoreAndResize(font_, value);
-    if (!takingWidgetFont_) {
-        const QScopedValueRollback<bool> own(settingWidgetFont_, true);
-        setFont(QtCanvas::ToQFont(font_));
+    Q_D(TLumetta);
+    d->StoreAndResize(d->font_, value);
+    if (!d->takingWidgetFont_) {
+        const QScopedValueRollback<bool> own(d->settingWidgetFont_, true);
+        setFont(QtCanvas::ToQFont(d->font_));
     }
     emit fontChanged();
 }
 
-void TLumetta::SetShowHint(bool value) { showHint_ = value; }
+bool TLumetta::ShowHint() const
+{
+    Q_D(const TLumetta);
+    return d->showHint_;
+}
 
-void TLumetta::SetColor(TColor value) { StoreAndRepaint(color_, value); }
+void TLumetta::SetShowHint(bool value)
+{
+    Q_D(TLumetta);
+    d->showHint_ = value;
+}
 
-void TLumetta::SetTransparent(bool value) { StoreAndRepaint(transparent_, value); }
+TColor TLumetta::Color() const
+{
+    Q_D(const TLumetta);
+    return d->color_;
+}
+
+void TLumetta::SetColor(TColor value)
+{
+    Q_D(TLumetta);
+    d->StoreAndRepaint(d->color_, value);
+}
+
+bool TLumetta::Transparent() const
+{
+    Q_D(const TLumetta);
+    return d->transparent_;
+}
+
+void TLumetta::SetTransparent(bool value)
+{
+    Q_D(TLumetta);
+    d->StoreAndRepaint(d->transparent_, value);
+}
+
+const std::string& TLumetta::Hint() const
+{
+    Q_D(const TLumetta);
+    return d->hint_;
+}
 
 // Qt shows the hint as the widget's tool tip too, to accessibility for one.
 void TLumetta::SetHint(std::string value)
 {
-    hint_ = std::move(value);
-    setToolTip(HintText());
+    Q_D(TLumetta);
+    d->hint_ = std::move(value);
+    setToolTip(d->HintText());
     emit hintChanged();
 }
 
-QString TLumetta::HintText() const { return QString::fromStdString(hint_); }
+QString TLumettaPrivate::HintText() const { return QString::fromStdString(hint_); }
 
-void TLumetta::SetHintText(const QString& text) { SetHint(text.toStdString()); }
+void TLumettaPrivate::SetHintText(const QString& text)
+{
+    Q_Q(TLumetta);
+    q->SetHint(text.toStdString());
+}
+
+TCursor TLumetta::Cursor() const
+{
+    Q_D(const TLumetta);
+    return d->cursor_;
+}
 
 // crDefault gives the widget back the cursor of whatever lies beneath it.
 void TLumetta::SetCursor(TCursor value)
 {
-    const bool changed = value != cursor_;
-    cursor_ = value;
+    Q_D(TLumetta);
+    const bool changed = value != d->cursor_;
+    d->cursor_ = value;
     if (value == crDefault)
         unsetCursor();
     else
@@ -289,41 +505,59 @@ void TLumetta::SetCursor(TCursor value)
         emit cursorChanged();
 }
 
-void TLumetta::SetPictures(const ImageSource* pictures)
+const ImageSource* TLumetta::Pictures() const
 {
-    pictures_ = pictures;
-    Relayout();
-    ContentSizeChanged();
+    Q_D(const TLumetta);
+    return d->pictures_;
 }
 
-std::string TLumetta::GetDisplayText() const { return JoinLines(htmlText_->Lines()); }
+void TLumetta::SetPictures(const ImageSource* pictures)
+{
+    Q_D(TLumetta);
+    d->pictures_ = pictures;
+    d->Relayout();
+    d->ContentSizeChanged();
+}
 
-void TLumetta::MarkupChanged() { Relayout(); }
+std::string TLumetta::GetDisplayText() const
+{
+    Q_D(const TLumetta);
+    return JoinLines(d->htmlText_->Lines());
+}
+
+void TLumetta::MarkupChanged()
+{
+    Q_D(TLumetta);
+    d->Relayout();
+}
 
 // All values are read at once and kept until the markup changes: hover
 // events, the keyboard's search and screen readers read many of them.
 std::string TLumetta::GetParamValue(const std::string& name) const
 {
-    if (!paramValues_)
-        paramValues_.emplace(htmlText_->Text());
-    const std::optional<std::string> value = paramValues_->Find(name);
+    Q_D(const TLumetta);
+    if (!d->paramValues_)
+        d->paramValues_.emplace(d->htmlText_->Text());
+    const std::optional<std::string> value = d->paramValues_->Find(name);
     return value ? DecodeEntities(*value) : std::string();
 }
 
 void TLumetta::SetParamValue(const std::string& name, const std::string& value)
 {
-    StoreParamValue(name, value, StoreWhen::Found);
+    Q_D(TLumetta);
+    d->StoreParamValue(name, value, TLumettaPrivate::StoreWhen::Found);
 }
 
 // Rewrites the value in the lines' full text, so every character outside
 // it, line breaks included, stays as it was. True when stored.
-bool TLumetta::StoreParamValue(const std::string& name, const std::string& value, StoreWhen when)
+bool TLumettaPrivate::StoreParamValue(const std::string& name, const std::string& value, StoreWhen when)
 {
+    Q_Q(TLumetta);
     const std::string before = htmlText_->Text();
     std::string text = before;
     if (!ReplaceParamValue(text, name, value) || (when == StoreWhen::Changed && text == before))
         return false;
-    const Survival alive(this);
+    const Survival alive(q);
     htmlText_->SetText(text); // the owner hears of it through htmlTextChanged
     if (alive)
         RefreshHoverRect();
@@ -333,23 +567,24 @@ bool TLumetta::StoreParamValue(const std::string& name, const std::string& value
 // A new value may have moved or resized the parameter under the mouse: its
 // rectangle is taken again, and the old and new ones repainted, so that no
 // part of it keeps the hover styling once the mouse moves off.
-void TLumetta::RefreshHoverRect()
+void TLumettaPrivate::RefreshHoverRect()
 {
+    Q_Q(TLumetta);
     if (hoverParam_.empty())
         return;
     const TRect old = hoverRect_;
-    const QPoint at = mapFromGlobal(QCursor::pos());
+    const QPoint at = q->mapFromGlobal(QCursor::pos());
     std::string unused;
-    ReportImageErrorsOf([&] { HitTestParam(at.x(), at.y(), hoverRect_, unused); });
+    q->ReportImageErrorsOf([&] { q->HitTestParam(at.x(), at.y(), hoverRect_, unused); });
     if (hover_) {
-        InvalidateParamRect(old);
-        InvalidateParamRect(hoverRect_);
+        q->InvalidateParamRect(old);
+        q->InvalidateParamRect(hoverRect_);
     }
 }
 
 // The markup's margins inside the frame: once more the bevel width when any
 // bevel is drawn, and the border width when the single border is.
-TRect TLumetta::FrameMargins(TRect r) const
+TRect TLumettaPrivate::FrameMargins(TRect r) const
 {
     if (bevelInner_ != bvNone || bevelOuter_ != bvNone)
         r = Shrunk(r, bevelWidth_);
@@ -360,7 +595,7 @@ TRect TLumetta::FrameMargins(TRect r) const
 
 // Draws the bevels and borders from the outside in; returns the rectangle
 // the markup is laid out in.
-TRect TLumetta::PaintFrame(Canvas& canvas) const
+TRect TLumettaPrivate::PaintFrame(Canvas& canvas) const
 {
     TRect r = ClientRect();
     if (bevelOuter_ != bvNone)
@@ -378,10 +613,11 @@ TRect TLumetta::PaintFrame(Canvas& canvas) const
 
 // Disabled text is drawn in the button shadow colour wherever the markup
 // sets no colour of its own.
-lumetta::Font TLumetta::CanvasFont() const
+lumetta::Font TLumettaPrivate::CanvasFont() const
 {
+    Q_Q(const TLumetta);
     lumetta::Font font = font_;
-    if (!isEnabled())
+    if (!q->isEnabled())
         font.Color = clBtnShadow;
     return font;
 }
@@ -400,15 +636,16 @@ TextDirection EngineDirection(Qt::LayoutDirection direction)
 
 } // namespace
 
-MarkupArgs TLumetta::CommonArgs() const
+MarkupArgs TLumettaPrivate::CommonArgs() const
 {
+    Q_Q(const TLumetta);
     MarkupArgs args;
     args.Images = images_;
     args.Pictures = pictures_;
     args.ShadowOffset = shadowOffset_;
     args.Hover = hover_;
     args.Direction = EngineDirection(textDirection_);
-    args.NeutralDirection = EngineDirection(layoutDirection());
+    args.NeutralDirection = EngineDirection(q->layoutDirection());
     args.Analyses = &analyses_;
     return args;
 }
@@ -416,15 +653,18 @@ MarkupArgs TLumetta::CommonArgs() const
 // Which sides automatic sizing may move, by alignment: a control docked to
 // a side keeps the length of that side. In a layout it moves none: the
 // layout sizes it by its size hints.
-bool TLumetta::SizesWidth() const { return !InLayout() && (align_ == alNone || align_ == alLeft || align_ == alRight); }
-bool TLumetta::SizesHeight() const
+bool TLumettaPrivate::SizesWidth() const
+{
+    return !InLayout() && (align_ == alNone || align_ == alLeft || align_ == alRight);
+}
+bool TLumettaPrivate::SizesHeight() const
 {
     return !InLayout() && (align_ == alNone || align_ == alTop || align_ == alBottom);
 }
 
 // The base label's part: the fill (unless transparent), a clear brush and
 // the control's font.
-void TLumetta::PaintBackground(Canvas& canvas) const
+void TLumettaPrivate::PaintBackground(Canvas& canvas) const
 {
     if (!transparent_) {
         canvas.brushColor = color_;
@@ -438,7 +678,7 @@ void TLumetta::PaintBackground(Canvas& canvas) const
 }
 
 // Hover styling follows HoverIndex.
-MarkupArgs TLumetta::PaintArgs() const
+MarkupArgs TLumettaPrivate::PaintArgs() const
 {
     MarkupArgs args = CommonArgs();
     args.HoverIndex = hoverIndex_;
@@ -450,26 +690,31 @@ MarkupArgs TLumetta::PaintArgs() const
     return args;
 }
 
-QSize TLumetta::Paint(Canvas& canvas) { return Paint(canvas, ClientRect()); }
+QSize TLumetta::Paint(Canvas& canvas)
+{
+    Q_D(TLumetta);
+    return Paint(canvas, d->ClientRect());
+}
 
 QSize TLumetta::Paint(Canvas& canvas, const TRect& area)
 {
-    PaintBackground(canvas);
-    TRect bounds = PaintFrame(canvas);
+    Q_D(TLumetta);
+    d->PaintBackground(canvas);
+    TRect bounds = d->PaintFrame(canvas);
     // BLINK text is drawn in the colour the brush has here.
-    canvas.brushColor = color_;
-    if (autoSizing_ && SizesWidth())
-        bounds.Right += kAutoSizeWidthRoom;
-    if (autoSizing_ && SizesHeight())
+    canvas.brushColor = d->color_;
+    if (d->autoSizing_ && d->SizesWidth())
+        bounds.Right += TLumettaPrivate::kAutoSizeWidthRoom;
+    if (d->autoSizing_ && d->SizesHeight())
         bounds.Bottom += kAutoSizeHeightRoom;
-    if (!PaintMarkup(canvas, bounds, area))
+    if (!d->PaintMarkup(canvas, bounds, area))
         return size();
-    const TSize measured = *MeasuredMarkup();
+    const TSize measured = *d->MeasuredMarkup();
     QSize settled = size();
-    if (autoSizing_ && SizesHeight())
-        settled.setHeight(measured.cy + kAutoSizeMargin);
-    if (autoSizing_ && SizesWidth())
-        settled.setWidth(measured.cx + kAutoSizeMargin);
+    if (d->autoSizing_ && d->SizesHeight())
+        settled.setHeight(measured.cy + TLumettaPrivate::kAutoSizeMargin);
+    if (d->autoSizing_ && d->SizesWidth())
+        settled.setWidth(measured.cx + TLumettaPrivate::kAutoSizeMargin);
     return settled;
 }
 
@@ -489,7 +734,7 @@ void TLumetta::paintEvent(QPaintEvent* event)
 
 // The markup as the hit test lays it out: only inside the margins, not
 // inside the frame's rings, so a pixel or more wider than the painted markup.
-MarkupArgs TLumetta::HitLayoutArgs() const
+MarkupArgs TLumettaPrivate::HitLayoutArgs() const
 {
     MarkupArgs args = CommonArgs();
     args.ParamColor = clWhite;
@@ -501,7 +746,8 @@ MarkupArgs TLumetta::HitLayoutArgs() const
 
 ParamHit TLumetta::ParamAt(int x, int y) const
 {
-    const AnchorHit found = HitLayout().At(x, y);
+    Q_D(const TLumetta);
+    const AnchorHit found = d->HitLayout().At(x, y);
     MarkupResult result;
     found.CopyTo(result);
     ParamHit hit{result.HitName, result.HitIndex, result.AnchorRect, found.OnText};
@@ -514,8 +760,9 @@ ParamHit TLumetta::ParamAt(int x, int y) const
 // report: the caller's stays, grown all the same when the point is on it.
 void TLumetta::HitTestParam(int x, int y, TRect& paramRect, std::string& paramName)
 {
+    Q_D(TLumetta);
     const ParamHit hit = ParamAt(x, y);
-    hoverIndex_ = hit.Index;
+    d->hoverIndex_ = hit.Index;
     if (hit.Index != -1)
         paramRect = hit.Rect;
     else if (hit.OnText)
@@ -526,7 +773,8 @@ void TLumetta::HitTestParam(int x, int y, TRect& paramRect, std::string& paramNa
 // As the hit test reports it over the anchor's text, which grows it by a pixel.
 std::optional<TRect> TLumetta::ParamRect(const std::string& name) const
 {
-    const std::optional<TRect> rect = HitLayout().FirstRectOf(name);
+    Q_D(const TLumetta);
+    const std::optional<TRect> rect = d->HitLayout().FirstRectOf(name);
     if (!rect)
         return std::nullopt;
     return Inflated(*rect, 1, 1);
@@ -536,7 +784,8 @@ void TLumetta::InvalidateParamRect(const TRect& rect) { update(ToQRect(rect)); }
 
 void TLumetta::ReportImageError(const ImageError& error)
 {
-    if (reportedErrors_.insert(error.what()).second)
+    Q_D(TLumetta);
+    if (d->reportedErrors_.insert(error.what()).second)
         qWarning("%s", error.what());
 }
 
@@ -544,7 +793,7 @@ void TLumetta::ReportImageError(const ImageError& error)
 void TLumetta::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    const Survival alive(this);
+    const TLumettaPrivate::Survival alive(this);
     if (OnMouseUp)
         OnMouseUp(this, event->button(), event->modifiers(), at.x(), at.y());
     if (alive && OnClick && event->button() == Qt::LeftButton && rect().contains(at))
@@ -554,7 +803,7 @@ void TLumetta::mouseReleaseEvent(QMouseEvent* event)
 // The second press of a double click is a press as well.
 void TLumetta::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const Survival alive(this);
+    const TLumettaPrivate::Survival alive(this);
     if (OnDblClick && event->button() == Qt::LeftButton)
         OnDblClick(this);
     if (alive)
@@ -562,3 +811,7 @@ void TLumetta::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 } // namespace lumetta
+
+// Compiled here, where the private part is known: the markup and hint
+// properties read and write it.
+#include "moc_Lumetta.cpp"

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "control/PopupListBox.h"
-#include "markup/DrawMarkup.h"
+#include "markup/Canvas.h"
 #include "markup/Font.h"
-#include "markup/HitMap.h"
-#include "markup/NotedPictures.h"
-#include "markup/PaintRecord.h"
-#include "markup/Params.h"
+#include "markup/Images.h"
 #include "markup/Types.h"
 #include "platform/ControlTypes.h"
 #include "platform/ImageList.h"
@@ -14,25 +11,21 @@
 #include "platform/SystemColors.h"
 
 #include <QColor>
-#include <QCursor>
 #include <QFont>
-#include <QHelpEvent>
 #include <QMenu>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
 Q_DECLARE_METATYPE(lumetta::Font)
 
 namespace lumetta {
+
+class TLumettaPrivate;
 
 using TLumettaClickEvent = std::function<void(QObject* Sender, const std::string& href, std::string& value)>;
 using TLumettaPopupEvent =
@@ -84,7 +77,7 @@ class TLumetta : public QWidget {
     /// The hovered parameter's text colour; invalid for the parameter colour.
     Q_PROPERTY(QColor hoverFontColor READ hoverFontColor WRITE setHoverFontColor)
     /// The markup, a line each.
-    Q_PROPERTY(QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged)
+    Q_PRIVATE_PROPERTY(d_func(), QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged)
     /// The pictures that the markup's IMG tags number; not owned.
     Q_PROPERTY(lumetta::TImageList* Images READ Images WRITE SetImages)
     /// The parameters' text colour, as a TColor.
@@ -112,7 +105,7 @@ class TLumetta : public QWidget {
     /// No background is filled.
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     /// The control's own hint, also its tool tip.
-    Q_PROPERTY(QString Hint READ HintText WRITE SetHintText NOTIFY hintChanged)
+    Q_PRIVATE_PROPERTY(d_func(), QString Hint READ HintText WRITE SetHintText NOTIFY hintChanged)
     /// The control's cursor; the hand shows over parameters while it is crDefault.
     Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor NOTIFY cursorChanged)
     /// The direction every paragraph reads in. Auto, the default: that of the
@@ -154,107 +147,107 @@ public:
     TLumettaSelectEvent OnParamExit;
 
     /// See the AutoSizing property.
-    bool AutoSizing() const { return autoSizing_; }
+    bool AutoSizing() const;
     /// Sets AutoSizing; a side docked by Align keeps its length.
     void SetAutoSizing(bool value);
     /// See the BevelInner property.
-    TPanelBevel BevelInner() const { return bevelInner_; }
+    TPanelBevel BevelInner() const;
     /// Sets BevelInner.
     void SetBevelInner(TPanelBevel value);
     /// See the BevelOuter property.
-    TPanelBevel BevelOuter() const { return bevelOuter_; }
+    TPanelBevel BevelOuter() const;
     /// Sets BevelOuter.
     void SetBevelOuter(TPanelBevel value);
     /// See the BevelWidth property.
-    int BevelWidth() const { return bevelWidth_; }
+    int BevelWidth() const;
     /// Sets BevelWidth.
     void SetBevelWidth(int value);
     /// See the BorderWidth property.
-    int BorderWidth() const { return borderWidth_; }
+    int BorderWidth() const;
     /// Sets BorderWidth.
     void SetBorderWidth(int value);
     /// See the BorderStyle property.
-    TBorderStyle BorderStyle() const { return borderStyle_; }
+    TBorderStyle BorderStyle() const;
     /// Sets BorderStyle.
     void SetBorderStyle(TBorderStyle value);
     /// See the Hover property.
-    bool Hover() const { return hover_; }
+    bool Hover() const;
     /// Sets Hover; switching it off drops the hover colours.
     void SetHover(bool value);
     /// See the HoverColor property.
-    TColor HoverColor() const { return hoverColor_; }
+    TColor HoverColor() const;
     /// Sets HoverColor.
     void SetHoverColor(TColor value);
     /// See the HoverFontColor property.
-    TColor HoverFontColor() const { return hoverFontColor_; }
+    TColor HoverFontColor() const;
     /// Sets HoverFontColor.
     void SetHoverFontColor(TColor value);
     /// The markup's lines, as bytes; a change repaints the control.
-    TStringList& HTMLText() { return *htmlText_; }
+    TStringList& HTMLText();
     /// The markup's lines, as bytes.
-    const TStringList& HTMLText() const { return *htmlText_; }
+    const TStringList& HTMLText() const;
     /// Copies the lines of list, which may be null; the control keeps its own list.
     void SetHTMLText(const TStringList* list);
     /// See the Images property.
-    TImageList* Images() const { return images_; }
+    TImageList* Images() const;
     /// Sets Images; the control forgets the list when it is destroyed.
     void SetImages(TImageList* images);
     /// See the ParamColor property.
-    TColor ParamColor() const { return paramColor_; }
+    TColor ParamColor() const;
     /// Sets ParamColor.
     void SetParamColor(TColor value);
     /// See the ParamHint property.
-    bool ParamHint() const { return paramHint_; }
+    bool ParamHint() const;
     /// Sets ParamHint; switching it on switches ShowHint on too.
     void SetParamHint(bool value);
     /// See the ShadowColor property.
-    TColor ShadowColor() const { return shadowColor_; }
+    TColor ShadowColor() const;
     /// Sets ShadowColor.
     void SetShadowColor(TColor value);
     /// See the ShadowOffset property.
-    int ShadowOffset() const { return shadowOffset_; }
+    int ShadowOffset() const;
     /// Sets ShadowOffset.
     void SetShadowOffset(int value);
 
     /// See the Align property.
-    TAlign Align() const { return align_; }
+    TAlign Align() const;
     /// Sets Align.
     void SetAlign(TAlign value);
     /// See the Font property.
-    const lumetta::Font& Font() const { return font_; }
+    const lumetta::Font& Font() const;
     /// Sets Font.
     void SetFont(const lumetta::Font& value);
     /// See the ShowHint property.
-    bool ShowHint() const { return showHint_; }
+    bool ShowHint() const;
     /// Sets ShowHint.
     void SetShowHint(bool value);
     /// See the Color property.
-    TColor Color() const { return color_; }
+    TColor Color() const;
     /// Sets Color.
     void SetColor(TColor value);
     /// See the Transparent property.
-    bool Transparent() const { return transparent_; }
+    bool Transparent() const;
     /// Sets Transparent.
     void SetTransparent(bool value);
     /// The control's own hint, as bytes.
-    const std::string& Hint() const { return hint_; }
+    const std::string& Hint() const;
     /// Sets Hint and the tool tip.
     void SetHint(std::string value);
     /// See the Cursor property.
-    TCursor Cursor() const { return cursor_; }
+    TCursor Cursor() const;
     /// Sets Cursor; crDefault gives back the cursor of whatever lies beneath.
     void SetCursor(TCursor value);
 
     /// Files and resources that the markup's pictures come from; not owned.
     /// Without a source, pictures read as missing.
-    const ImageSource* Pictures() const { return pictures_; }
+    const ImageSource* Pictures() const;
     /// Sets Pictures.
     void SetPictures(const ImageSource* pictures);
 
     /// The 1-based number of the anchor under the mouse; -1 when none.
-    int HoverIndex() const { return hoverIndex_; }
+    int HoverIndex() const;
     /// The menu of values that the second stage of a press opens.
-    QMenu* ValueMenu() const { return valueMenu_.get(); }
+    QMenu* ValueMenu() const;
     /// The list box of values that the third stage of a press opens; made
     /// when first needed, and again when a window it was attached to has
     /// taken it along.
@@ -300,28 +293,28 @@ public:
     /// The colours as Qt sees them: clNone reads as an invalid QColor and a
     /// system colour as the palette's colour for its role; a QColor written
     /// is stored as a plain colour, an invalid one as clNone.
-    QColor paramColor() const { return ToQColor(paramColor_); }
+    QColor paramColor() const;
     /// Sets ParamColor from a QColor.
     void setParamColor(const QColor& value) { SetParamColor(PlainColor(value)); }
     /// HoverColor as a QColor.
-    QColor hoverColor() const { return ToQColor(hoverColor_); }
+    QColor hoverColor() const;
     /// Sets HoverColor from a QColor.
     void setHoverColor(const QColor& value) { SetHoverColor(PlainColor(value)); }
     /// HoverFontColor as a QColor.
-    QColor hoverFontColor() const { return ToQColor(hoverFontColor_); }
+    QColor hoverFontColor() const;
     /// Sets HoverFontColor from a QColor.
     void setHoverFontColor(const QColor& value) { SetHoverFontColor(PlainColor(value)); }
     /// ShadowColor as a QColor.
-    QColor shadowColor() const { return ToQColor(shadowColor_); }
+    QColor shadowColor() const;
     /// Sets ShadowColor from a QColor.
     void setShadowColor(const QColor& value) { SetShadowColor(PlainColor(value)); }
     /// Color as a QColor.
-    QColor color() const { return ToQColor(color_); }
+    QColor color() const;
     /// Sets Color from a QColor.
     void setColor(const QColor& value) { SetColor(PlainColor(value)); }
 
     /// The direction paragraphs read in; Qt::LayoutDirectionAuto by default.
-    Qt::LayoutDirection textDirection() const { return textDirection_; }
+    Qt::LayoutDirection textDirection() const;
     void setTextDirection(Qt::LayoutDirection direction);
     /// Sets the markup (a line each, split at line breaks), then writes back
     /// the value of every parameter the old markup held under a name the new
@@ -426,212 +419,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QStringList HTMLTextLines() const;
-    void SetHTMLTextLines(const QStringList& lines);
-    QString HintText() const;
-    void SetHintText(const QString& text);
-
-    // Every setter stores and repaints, even an unchanged value.
-    template <typename T> void StoreAndRepaint(T& field, const T& value)
-    {
-        field = value;
-        Relayout();
-    }
-    // The same for a setting that may change the size the content asks for.
-    template <typename T> void StoreAndResize(T& field, const T& value)
-    {
-        StoreAndRepaint(field, value);
-        ContentSizeChanged();
-    }
-    // Drops the kept layout and repaints.
-    void Relayout()
-    {
-        LayoutStale();
-        update();
-    }
-
-    // The kept layout: the markup is laid out once for painting and once for
-    // hit tests, and each is kept until something it depends on changes.
-    struct PaintLayout {
-        PaintRecord Ops;
-        TRect Bounds;
-        int HoverIndex; // the hover styling it was drawn with
-        int FocusIndex; // the anchor it framed
-        TSize Measured; // MaxWidth and TotalHeight
-        std::unique_ptr<NotedPictures> Pictures;
-    };
-    struct HitLayoutKept {
-        AnchorHitMap Map;
-        TRect Bounds;
-        std::unique_ptr<NotedPictures> Pictures;
-    };
-    // Anything a layout depends on changed: it is made again when next needed.
-    void LayoutStale();
-    // False when an image error ended the drawing.
-    bool PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area);
-    // MaxWidth and TotalHeight of the markup as the last paint laid it out.
-    std::optional<TSize> MeasuredMarkup() const;
-    bool PaintLayoutHolds(const TRect& bounds) const;
-    const AnchorHitMap& HitLayout() const;
-    int PaintedHoverIndex() const { return hover_ ? hoverIndex_ : -1; }
-    std::unique_ptr<NotedPictures> NotingPictures() const;
-
-    TRect ClientRect() const { return {0, 0, width(), height()}; }
-    TRect FrameMargins(TRect r) const;
-    void PaintBackground(Canvas& canvas) const;
-    TRect PaintFrame(Canvas& canvas) const;
-    MarkupArgs PaintArgs() const;
-    lumetta::Font CanvasFont() const;
-    MarkupArgs CommonArgs() const;
-    MarkupArgs HitLayoutArgs() const;
-    bool SizesWidth() const;
-    bool SizesHeight() const;
-
-    // The owner's code may do anything, a plain delete of the control
-    // included. Every function that calls into it, directly or through
-    // another, says whether the control still exists afterwards (true) and
-    // touches nothing of its own once it does not.
-    using Survival = QPointer<TLumetta>;
-    [[nodiscard]] bool TrackHover(int x, int y);
-    [[nodiscard]] bool EnterParam(const std::string& name, const TRect& rect);
-    [[nodiscard]] bool LeaveParam();
-    [[nodiscard]] bool LeaveControl();
-    // A pop-up or dialog had the mouse: the control catches up with where it
-    // is now, as after a move there or a leave.
-    [[nodiscard]] bool TrackMouseAfterPopup();
-    void CatchUpWithTheMouseLater();
-    void AnswerHintRequest(const QHelpEvent& request);
-    // Shows the hint that a hint request prepared, or hides any hint.
-    void ShowPreparedHint(const THintInfo& info, bool show);
-    [[nodiscard]] bool PressParam(const QPoint& at);
-    [[nodiscard]] bool RunPressStages(const std::string& name, const TRect& paramRect);
-    [[nodiscard]] bool ClickStage(const std::string& name);
-    [[nodiscard]] bool MenuStage(const std::string& name, const TRect& paramRect);
-    [[nodiscard]] bool ListStage(const std::string& name, const TRect& paramRect);
-    struct PopupPlace {
-        QPoint At; // in global coordinates
-        Qt::LayoutDirection Direction;
-    };
-    PopupPlace PopupPlaceFor(const std::string& name, const TRect& paramRect) const;
-    enum class ValueSource { Click, Menu, ListBox };
-    void TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
-                         ValueSource source);
-    void ListValueChosen(const std::string& name, const std::string& value);
-    enum class StoreWhen { Found, Changed };
-    // The caller checks whether the control survived the markup's change signal.
-    bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
-    // Closes the pop-ups and lets go of them before anything they report to is freed.
-    void DropPopups();
-
-    // The owner's events and their signals, raised together (LumettaQt.cpp).
-    static QString ToQString(const std::string& bytes);
-    [[nodiscard]] bool RaiseParamSelect(const std::string& name, const std::string& value);
-    [[nodiscard]] bool RaiseParamChanged(const std::string& name, const std::string& oldValue,
-                                         const std::string& newValue);
-    [[nodiscard]] bool RaiseParamEnter(const std::string& name);
-    [[nodiscard]] bool RaiseParamExit(const std::string& name);
-    using HoverSignal = void (TLumetta::*)(const QString&, const QString&);
-    [[nodiscard]] bool RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal);
-    QColor ToQColor(TColor colour) const;
-    void TakeWidgetFont();
-    void TakeToolTip();
-    // The hand over a parameter replaces a cursor the owner set with
-    // QWidget::setCursor only while it is shown.
-    [[nodiscard]] bool ShowHandCursor();
-    [[nodiscard]] bool RestoreOwnerCursor();
-
-    // Size hints and automatic sizing (LumettaSizing.cpp).
-    static constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
-    static constexpr int kAutoSizeWidthRoom = 65535; // lines break only where the markup breaks them
-    // The markup's widest line and total height, laid out width pixels wide
-    // (negative: as wide as kAutoSizeWidthRoom); invalid when a picture
-    // cannot be read. The one measure that size hints and automatic sizing read.
-    QSize MeasuredSize(int width) const;
-    QSize MeasureAt(int width) const;
-    int FrameInset() const;
-    QSize FrameAndMargin() const;
-    bool InLayout() const;
-    // The markup, its font or the frame changed: layouts ask for the hints
-    // again, and automatic sizing settles once the current event is handled.
-    void ContentSizeChanged();
-    void SettleAutoSize();
-    void RefreshHoverRect();
-
-    // Keyboard and screen-reader access.
-    void SetUpKeyboardAccess();
-    void MarkupTextChanged();
-    const MarkupResult& MeasuredLayout() const;
-    std::optional<TRect> ParamRectAt(int index) const;
-    int PaintedFocusIndex() const;
-    bool MoveFocusBy(int step);
-    void MoveFocusAcross(int step);
-    void MoveFocusTo(int index);
-    void JumpToValueStartingWith(const QString& letter);
-    void ShowFocusedParamHint();
-    void AnnounceFocus();
-    void AnnounceChangedValues(const QStringList& names);
-    bool HandleKey(const QKeyEvent& key);
-    bool TypesIntoMenu(const QKeyEvent& key);
-
-    std::string hoverParam_;
-    bool autoSizing_ = false;
-    std::unique_ptr<TStringList> htmlText_;
-    bool paramHint_ = false;
-    TImageList* images_ = nullptr;
-    QMetaObject::Connection imagesGone_;
-    QMetaObject::Connection imagesChanged_;
-    TColor paramColor_ = clGreen;
-    TPanelBevel bevelInner_ = bvNone;
-    TPanelBevel bevelOuter_ = bvNone;
-    int bevelWidth_ = 1;
-    int borderWidth_ = 0;
-    TBorderStyle borderStyle_ = bsNone;
-    int shadowOffset_ = 2;
-    TColor shadowColor_ = clGray;
-    bool hover_ = false;
-    Qt::LayoutDirection textDirection_ = Qt::LayoutDirectionAuto;
-    // Where the markup's lines may break and how it reads: found once for a
-    // markup, whatever width it is laid out at.
-    mutable AnalysisStore analyses_;
-    int hoverIndex_ = -1;
-    TColor hoverColor_ = clNone;
-    TColor hoverFontColor_ = clNone;
-    TRect hoverRect_;
-    std::unique_ptr<QMenu> valueMenu_;
-    // While shown it belongs to a window too, which may delete it first.
-    mutable QPointer<TPopupListBox> valueListBox_;
-    std::string popupParam_;
-    bool menuChoosing_ = false; // a choice from the menu is being reported
-
-    TAlign align_ = alNone;
-    lumetta::Font font_;
-    bool showHint_ = false;
-    TColor color_ = clWindow;
-    bool transparent_ = false;
-    std::string hint_;
-    TCursor cursor_ = crDefault;
-    const ImageSource* pictures_ = nullptr;
-    std::set<std::string> reportedErrors_;
-    std::optional<PaintLayout> paintLayout_;
-    mutable std::optional<HitLayoutKept> hitLayout_;
-    mutable std::optional<MarkupResult> wholeLayout_; // all of the markup, for the keyboard and readers
-    mutable std::optional<QStringList> paramNames_;   // its anchors' names
-    mutable std::optional<ParamValues> paramValues_;  // the parameters' values, by name
-    // The markup measured at a width: layouts ask for the same sizes many times.
-    mutable std::map<int, QSize> measuredSizes_;
-    std::optional<QCursor> ownerCursor_;
-    bool showingOrHiding_ = false;   // between Qt's show or hide event and its report to the parent
-    bool settingWidgetFont_ = false; // SetFont hands Font to the widget
-    bool takingWidgetFont_ = false;  // the widget's font is being taken as Font
-    bool settlePending_ = false;
-
-    int focusParam_ = 0;
-    // The dotted frame shows once the keyboard has been used, not after a
-    // press of the mouse, as the desktop hides its focus cues until then.
-    bool focusCue_ = false;
-    // What a screen reader was last told of: the parameters and the markup.
-    QStringList announcedNames_;
-    std::string announcedText_;
+    // Everything else lives in the private part, so that the shared
+    // library's interface stays as it is when the control's insides change.
+    Q_DECLARE_PRIVATE(TLumetta)
+    const std::unique_ptr<TLumettaPrivate> d_ptr;
 };
 
 } // namespace lumetta

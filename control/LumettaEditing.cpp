@@ -1,6 +1,7 @@
 // Parameter editing: a press on a parameter runs the click, menu and list
 // stages in this order, each offered to the owner through its event.
 #include "control/Lumetta.h"
+#include "control/Lumetta_p.h"
 #include "markup/Params.h"
 
 #include <QCursor>
@@ -14,54 +15,58 @@ namespace lumetta {
 // Any button, any shift state; the second press of a double click too.
 void TLumetta::mousePressEvent(QMouseEvent* event)
 {
+    Q_D(TLumetta);
     const QPoint at = event->position().toPoint();
-    const Survival alive(this);
+    const TLumettaPrivate::Survival alive(this);
     if (OnMouseDown)
         OnMouseDown(this, event->button(), event->modifiers(), at.x(), at.y());
     if (alive)
-        (void)PressParam(at);
+        (void)d->PressParam(at);
 }
 
-bool TLumetta::PressParam(const QPoint& at)
+bool TLumettaPrivate::PressParam(const QPoint& at)
 {
+    Q_Q(TLumetta);
     TRect paramRect;
     std::string name;
-    HitTestParam(at.x(), at.y(), paramRect, name);
+    q->HitTestParam(at.x(), at.y(), paramRect, name);
     if (name.empty())
         return true;
-    SetFocusedParam(hoverIndex_ - 1); // the hit test numbers anchors from 1
-    if (focusPolicy() != Qt::NoFocus)
-        setFocus(Qt::MouseFocusReason);
+    q->SetFocusedParam(hoverIndex_ - 1); // the hit test numbers anchors from 1
+    if (q->focusPolicy() != Qt::NoFocus)
+        q->setFocus(Qt::MouseFocusReason);
     return RunPressStages(name, paramRect);
 }
 
 // Each stage may find the control gone, or its markup rewritten, when the
 // owner's handler returns: the next stage runs on the markup as it is then.
-bool TLumetta::RunPressStages(const std::string& name, const TRect& paramRect)
+bool TLumettaPrivate::RunPressStages(const std::string& name, const TRect& paramRect)
 {
+    Q_Q(TLumetta);
     if (!ClickStage(name))
         return false;
-    if (OnParamPopup && !MenuStage(name, paramRect))
+    if (q->OnParamPopup && !MenuStage(name, paramRect))
         return false;
-    return !OnParamList || ListStage(name, paramRect);
+    return !q->OnParamList || ListStage(name, paramRect);
 }
 
 // The owner may change the value on the spot, perhaps in a dialog that had
 // the mouse meanwhile. Without a handler of either kind nothing can have
 // happened, and the stage ends at once.
-bool TLumetta::ClickStage(const std::string& name)
+bool TLumettaPrivate::ClickStage(const std::string& name)
 {
-    const bool offered = OnParamClick || isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramClicked));
+    Q_Q(TLumetta);
+    const bool offered = q->OnParamClick || q->isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramClicked));
     if (!offered)
         return true;
-    const std::string oldValue = GetParamValue(name);
+    const std::string oldValue = q->GetParamValue(name);
     std::string value = oldValue;
-    const Survival alive(this);
-    if (OnParamClick)
-        OnParamClick(this, name, value);
+    const Survival alive(q);
+    if (q->OnParamClick)
+        q->OnParamClick(q, name, value);
     if (!alive)
         return false;
-    emit paramClicked(ToQString(name), ToQString(value));
+    emit q->paramClicked(ToQString(name), ToQString(value));
     if (!alive || !TrackMouseAfterPopup())
         return false;
     TakeChosenValue(name, oldValue, value, ValueSource::Click);
@@ -71,22 +76,24 @@ bool TLumetta::ClickStage(const std::string& name)
 // Pop-ups open below the parameter at its start: its left edge, or its right
 // edge in a right-to-left paragraph, where they read right to left too and
 // stand to the left of that point.
-TLumetta::PopupPlace TLumetta::PopupPlaceFor(const std::string& name, const TRect& paramRect) const
+TLumettaPrivate::PopupPlace TLumettaPrivate::PopupPlaceFor(const std::string& name, const TRect& paramRect) const
 {
+    Q_Q(const TLumetta);
     const std::vector<AnchorEntry> anchors = HitLayout().Anchors();
     const auto anchor =
         std::find_if(anchors.begin(), anchors.end(), [&](const AnchorEntry& a) { return a.Name == name; });
     if (anchor == anchors.end() || !anchor->RightToLeft)
-        return {mapToGlobal(QPoint(paramRect.Left, paramRect.Bottom)), Qt::LeftToRight};
-    return {mapToGlobal(QPoint(paramRect.Right, paramRect.Bottom)), Qt::RightToLeft};
+        return {q->mapToGlobal(QPoint(paramRect.Left, paramRect.Bottom)), Qt::LeftToRight};
+    return {q->mapToGlobal(QPoint(paramRect.Right, paramRect.Bottom)), Qt::RightToLeft};
 }
 
-bool TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
+bool TLumettaPrivate::MenuStage(const std::string& name, const TRect& paramRect)
 {
+    Q_Q(TLumetta);
     TStringList values;
     bool doPopup = false;
-    const Survival alive(this);
-    OnParamPopup(this, name, values, doPopup);
+    const Survival alive(q);
+    q->OnParamPopup(q, name, values, doPopup);
     if (!alive)
         return false;
     if (!doPopup)
@@ -95,9 +102,9 @@ bool TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
     valueMenu_->clear(); // the menu owns its items, so this frees them
     for (const std::string& value : values.Lines()) {
         QAction* item = valueMenu_->addAction(QString::fromStdString(value));
-        connect(item, &QAction::triggered, this, [this, item, menu = valueMenu_.get()] {
-            const Survival stays(this);
-            PopupItemClick(item);
+        QObject::connect(item, &QAction::triggered, q, [q, item, menu = valueMenu_.get()] {
+            const Survival stays(q);
+            q->PopupItemClick(item);
             if (!stays)
                 menu->deleteLater(); // left to this frame, in the menu's own event loop
         });
@@ -114,19 +121,21 @@ bool TLumetta::MenuStage(const std::string& name, const TRect& paramRect)
 // The name is copied: the owner's handlers may delete the control that holds it.
 void TLumetta::PopupItemClick(QAction* Sender)
 {
+    Q_D(TLumetta);
     std::string value = Sender->text().toStdString();
     value.erase(std::remove(value.begin(), value.end(), '&'), value.end());
-    const std::string name = popupParam_;
-    const Survival alive(this);
-    menuChoosing_ = true;
-    TakeChosenValue(name, GetParamValue(name), value, ValueSource::Menu);
+    const std::string name = d->popupParam_;
+    const TLumettaPrivate::Survival alive(this);
+    d->menuChoosing_ = true;
+    d->TakeChosenValue(name, GetParamValue(name), value, TLumettaPrivate::ValueSource::Menu);
     if (alive)
-        menuChoosing_ = false;
+        d->menuChoosing_ = false;
 }
 
-void TLumetta::ListValueChosen(const std::string& name, const std::string& value)
+void TLumettaPrivate::ListValueChosen(const std::string& name, const std::string& value)
 {
-    TakeChosenValue(name, GetParamValue(name), value, ValueSource::ListBox);
+    Q_Q(TLumetta);
+    TakeChosenValue(name, q->GetParamValue(name), value, ValueSource::ListBox);
 }
 
 // Every way of choosing a value ends here; each raises its own events
@@ -137,9 +146,10 @@ void TLumetta::ListValueChosen(const std::string& name, const std::string& value
 //   list box  after the store   whenever the parameter exists    when stored and the value differs
 // A select handler that reads the parameter so sees the old value after a
 // menu choice and the new one after a list box choice.
-void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
-                               ValueSource source)
+void TLumettaPrivate::TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
+                                      ValueSource source)
 {
+    Q_Q(TLumetta);
     if (source == ValueSource::Click && value == oldValue)
         return;
     // A menu choice for a parameter that is gone could not be stored.
@@ -148,7 +158,7 @@ void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldVa
     if (source == ValueSource::Menu && !RaiseParamSelect(name, value))
         return;
     const StoreWhen when = source == ValueSource::Click ? StoreWhen::Changed : StoreWhen::Found;
-    const Survival alive(this);
+    const Survival alive(q);
     const bool stored = StoreParamValue(name, value, when);
     if (!alive || !stored)
         return;
@@ -158,20 +168,21 @@ void TLumetta::TakeChosenValue(const std::string& name, const std::string& oldVa
         (void)RaiseParamChanged(name, oldValue, value);
 }
 
-bool TLumetta::ListStage(const std::string& name, const TRect& paramRect)
+bool TLumettaPrivate::ListStage(const std::string& name, const TRect& paramRect)
 {
-    const std::string current = GetParamValue(name);
+    Q_Q(TLumetta);
+    const std::string current = q->GetParamValue(name);
     TStringList values;
     bool doPopup = false;
-    const Survival alive(this);
-    OnParamList(this, name, values, doPopup);
+    const Survival alive(q);
+    q->OnParamList(q, name, values, doPopup);
     if (!alive)
         return false;
     if (!doPopup)
         return true;
     const PopupPlace place = PopupPlaceFor(name, paramRect);
-    ValueListBox()->setLayoutDirection(place.Direction);
-    ValueListBox()->Open(*this, name, place.At, values, current);
+    q->ValueListBox()->setLayoutDirection(place.Direction);
+    q->ValueListBox()->Open(*q, name, place.At, values, current);
     return !alive.isNull();
 }
 

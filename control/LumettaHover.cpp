@@ -1,5 +1,6 @@
 // Hover tracking, enter and exit events, and parameter hints.
 #include "control/Lumetta.h"
+#include "control/Lumetta_p.h"
 #include "markup/TextUtils.h"
 
 #include <QApplication>
@@ -40,6 +41,12 @@ void LetMousePassThroughHint()
 
 } // namespace
 
+int TLumetta::HoverIndex() const
+{
+    Q_D(const TLumetta);
+    return d->hoverIndex_;
+}
+
 // The hover state is the pair (hovered parameter, cursor):
 //   no parameter, default cursor  --move onto P-->  over P, hand  (enter P)
 //   over P                        --move onto Q-->  over Q        (enter Q only)
@@ -47,11 +54,12 @@ void LetMousePassThroughHint()
 //   over P                        --leave control-> none, hand    (exit P)
 //   none, hand                    --move off----->  no parameter  (exit with "")
 // A cursor that is neither default nor hand is the owner's and is kept.
-bool TLumetta::TrackHover(int x, int y)
+bool TLumettaPrivate::TrackHover(int x, int y)
 {
+    Q_Q(TLumetta);
     TRect rect;
     std::string name;
-    HitTestParam(x, y, rect, name);
+    q->HitTestParam(x, y, rect, name);
     if (!name.empty())
         return EnterParam(name, rect);
     if (cursor_ == crHandPoint)
@@ -61,10 +69,11 @@ bool TLumetta::TrackHover(int x, int y)
 
 // The parameter is taken as entered before the owner hears of it, so that
 // whatever the handler sets off finds the state it describes.
-bool TLumetta::EnterParam(const std::string& name, const TRect& rect)
+bool TLumettaPrivate::EnterParam(const std::string& name, const TRect& rect)
 {
+    Q_Q(TLumetta);
     if (hover_ && (name != hoverParam_ || rect != hoverRect_ || hoverIndex_ == -1))
-        InvalidateParamRect(rect);
+        q->InvalidateParamRect(rect);
     const bool entered = name != hoverParam_;
     const TRect left = hoverRect_;
     hoverParam_ = name;
@@ -78,66 +87,72 @@ bool TLumetta::EnterParam(const std::string& name, const TRect& rect)
     if (cursor_ == crDefault && !ShowHandCursor())
         return false;
     if (hover_)
-        InvalidateParamRect(left);
+        q->InvalidateParamRect(left);
     return true;
 }
 
 // The rectangle stays, so that the next parameter entered repaints it.
-bool TLumetta::LeaveParam()
+bool TLumettaPrivate::LeaveParam()
 {
+    Q_Q(TLumetta);
     const std::string left = std::exchange(hoverParam_, {});
     if (!RaiseParamExit(left) || !RestoreOwnerCursor())
         return false;
     if (hover_)
-        InvalidateParamRect(hoverRect_);
+        q->InvalidateParamRect(hoverRect_);
     return true;
 }
 
 void TLumetta::leaveEvent(QEvent* event)
 {
+    Q_D(TLumetta);
     QWidget::leaveEvent(event);
-    if (showingOrHiding_)
-        CatchUpWithTheMouseLater();
+    if (d->showingOrHiding_)
+        d->CatchUpWithTheMouseLater();
     else
-        (void)LeaveControl();
+        (void)d->LeaveControl();
 }
 
 // The mouse may come to rest on the control without moving (the control
 // appears under it, or what covered it goes away): it is hovered at once.
 void TLumetta::enterEvent(QEnterEvent* event)
 {
+    Q_D(TLumetta);
     QWidget::enterEvent(event);
-    if (showingOrHiding_)
-        CatchUpWithTheMouseLater();
+    if (d->showingOrHiding_)
+        d->CatchUpWithTheMouseLater();
     else
-        (void)TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
+        (void)d->TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 // Qt sends the enter or leave of a control shown or hidden under the mouse
 // in the middle of showing or hiding it, and goes on with the control
 // afterwards: the owner hears of it from the event loop instead, where a
 // handler may delete the control.
-void TLumetta::CatchUpWithTheMouseLater()
+void TLumettaPrivate::CatchUpWithTheMouseLater()
 {
-    QTimer::singleShot(0, this, [this] { (void)TrackMouseAfterPopup(); });
+    Q_Q(TLumetta);
+    QTimer::singleShot(0, q, [this] { (void)TrackMouseAfterPopup(); });
 }
 
 // The cursor is left as it is: leaving from a parameter keeps the hand.
-bool TLumetta::LeaveControl()
+bool TLumettaPrivate::LeaveControl()
 {
+    Q_Q(TLumetta);
     if (hover_ && hoverIndex_ != -1)
-        InvalidateParamRect(hoverRect_);
+        q->InvalidateParamRect(hoverRect_);
     hoverIndex_ = -1;
     const std::string left = std::exchange(hoverParam_, {});
     return left.empty() || RaiseParamExit(left);
 }
 
-bool TLumetta::TrackMouseAfterPopup()
+bool TLumettaPrivate::TrackMouseAfterPopup()
 {
-    const QPoint at = mapFromGlobal(QCursor::pos());
-    const Survival alive(this);
-    ReportImageErrorsOf([&] {
-        if (isVisible() && rect().contains(at))
+    Q_Q(TLumetta);
+    const QPoint at = q->mapFromGlobal(QCursor::pos());
+    const Survival alive(q);
+    q->ReportImageErrorsOf([&] {
+        if (q->isVisible() && q->rect().contains(at))
             (void)TrackHover(at.x(), at.y());
         else
             (void)LeaveControl();
@@ -150,8 +165,9 @@ bool TLumetta::TrackMouseAfterPopup()
 // left as prepared: the control's own hint at the usual place.
 bool TLumetta::HintShow(THintInfo& info)
 {
+    Q_D(TLumetta);
     bool show = true;
-    if (!paramHint_)
+    if (!d->paramHint_)
         return show;
     TRect rect;
     std::string name;
@@ -167,26 +183,28 @@ bool TLumetta::ParamHintOf(const std::string& name, std::string& text)
 {
     bool show = true;
     text = DecodeEntities(name);
-    const Survival alive(this);
+    const TLumettaPrivate::Survival alive(this);
     if (OnParamHint)
         OnParamHint(this, name, text, show);
     return show && alive;
 }
 
-void TLumetta::AnswerHintRequest(const QHelpEvent& request)
+void TLumettaPrivate::AnswerHintRequest(const QHelpEvent& request)
 {
+    Q_Q(TLumetta);
     // As prepared: the control's own hint where a tool tip usually goes.
-    THintInfo info{request.pos(), request.globalPos() + kToolTipPlacement, hint_};
-    const Survival alive(this);
-    const bool show = showHint_ && HintShow(info);
+    TLumetta::THintInfo info{request.pos(), request.globalPos() + kToolTipPlacement, hint_};
+    const Survival alive(q);
+    const bool show = showHint_ && q->HintShow(info);
     if (alive)
         ShowPreparedHint(info, show);
 }
 
-void TLumetta::ShowPreparedHint(const THintInfo& info, bool show)
+void TLumettaPrivate::ShowPreparedHint(const TLumetta::THintInfo& info, bool show)
 {
+    Q_Q(TLumetta);
     if (show && !info.HintStr.empty()) {
-        QToolTip::showText(info.HintPos - kToolTipPlacement, AsPlainHint(info.HintStr), this);
+        QToolTip::showText(info.HintPos - kToolTipPlacement, AsPlainHint(info.HintStr), q);
         LetMousePassThroughHint();
     } else {
         QToolTip::hideText();
@@ -197,25 +215,26 @@ void TLumetta::ShowPreparedHint(const THintInfo& info, bool show)
 // ends the handling of an event at once and never reaches the event loop.
 bool TLumetta::event(QEvent* event)
 {
+    Q_D(TLumetta);
     bool handled = true; // also when an image error ended it
     // A parent shown or hidden reports to no one: the event loop ends it then.
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Hide:
-        showingOrHiding_ = true;
-        QTimer::singleShot(0, this, [this] { showingOrHiding_ = false; });
+        d->showingOrHiding_ = true;
+        QTimer::singleShot(0, this, [d] { d->showingOrHiding_ = false; });
         break;
     case QEvent::ShowToParent:
-    case QEvent::HideToParent: showingOrHiding_ = false; break;
+    case QEvent::HideToParent: d->showingOrHiding_ = false; break;
     default: break;
     }
     ReportImageErrorsOf([&] {
         if (event->type() == QEvent::ToolTip)
-            AnswerHintRequest(*static_cast<QHelpEvent*>(event));
+            d->AnswerHintRequest(*static_cast<QHelpEvent*>(event));
         else
             handled = QWidget::event(event);
         if (event->type() == QEvent::ToolTipChange)
-            TakeToolTip(); // QWidget hands it to no handler of its own
+            d->TakeToolTip(); // QWidget hands it to no handler of its own
     });
     return handled;
 }
@@ -235,12 +254,13 @@ void TLumetta::ReportImageErrorsOf(const std::function<void()>& work)
 
 void TLumetta::mouseMoveEvent(QMouseEvent* event)
 {
+    Q_D(TLumetta);
     const QPoint at = event->position().toPoint();
-    const Survival alive(this);
+    const TLumettaPrivate::Survival alive(this);
     if (OnMouseMove)
         OnMouseMove(this, event->modifiers(), at.x(), at.y());
     if (alive)
-        (void)TrackHover(at.x(), at.y());
+        (void)d->TrackHover(at.x(), at.y());
 }
 
 } // namespace lumetta

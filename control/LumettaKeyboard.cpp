@@ -3,6 +3,7 @@
 // between them, edit one as a press of the mouse does, and show its hint.
 #include "control/Lumetta.h"
 #include "control/LumettaAccessible.h"
+#include "control/Lumetta_p.h"
 #include "markup/Params.h"
 #include "platform/QtCanvas.h"
 
@@ -26,27 +27,29 @@ bool StartsWith(const QString& text, const QString& letter) { return text.starts
 
 } // namespace
 
-void TLumetta::SetUpKeyboardAccess()
+void TLumettaPrivate::SetUpKeyboardAccess()
 {
+    Q_Q(TLumetta);
     InstallLumettaAccessible();
-    valueMenu_->installEventFilter(this); // typing a letter picks an item
+    valueMenu_->installEventFilter(q); // typing a letter picks an item
 }
 
 // The whole markup, laid out as the hit test lays it out but to its end, so
 // that the parameters and the text do not depend on the control's height.
 // A picture that cannot be read ends the layout there; painting reports it.
 // Kept until the layout is stale, as the others.
-const MarkupResult& TLumetta::MeasuredLayout() const
+const MarkupResult& TLumettaPrivate::MeasuredLayout() const
 {
+    Q_Q(const TLumetta);
     if (wholeLayout_)
         return *wholeLayout_;
-    QtCanvas canvas(nullptr, SystemColors(palette()));
+    QtCanvas canvas(nullptr, SystemColors(q->palette()));
     canvas.font = CanvasFont();
     MarkupArgs args = HitLayoutArgs();
     args.Mode = MarkupMode::Measure;
     MarkupResult result;
     try {
-        DrawMarkup(canvas, GetDisplayText(), FrameMargins(ClientRect()), args, result);
+        DrawMarkup(canvas, q->GetDisplayText(), FrameMargins(ClientRect()), args, result);
     } catch (const ImageError&) {
     }
     wholeLayout_ = std::move(result);
@@ -55,12 +58,13 @@ const MarkupResult& TLumetta::MeasuredLayout() const
 
 QStringList TLumetta::ParamNames() const
 {
-    if (!paramNames_) {
-        paramNames_.emplace();
-        for (const std::string& name : MeasuredLayout().AnchorNames)
-            *paramNames_ << QString::fromStdString(name);
+    Q_D(const TLumetta);
+    if (!d->paramNames_) {
+        d->paramNames_.emplace();
+        for (const std::string& name : d->MeasuredLayout().AnchorNames)
+            *d->paramNames_ << QString::fromStdString(name);
     }
-    return *paramNames_;
+    return *d->paramNames_;
 }
 
 QRect TLumetta::ParamRect(const QString& name) const
@@ -71,17 +75,26 @@ QRect TLumetta::ParamRect(const QString& name) const
 
 ParamHit TLumetta::ParamAt(const QPoint& at) const { return ParamAt(at.x(), at.y()); }
 
-QString TLumetta::PlainText() const { return ToQString(MeasuredLayout().PlainText).replace('\r', '\n'); }
+QString TLumetta::PlainText() const
+{
+    Q_D(const TLumetta);
+    return TLumettaPrivate::ToQString(d->MeasuredLayout().PlainText).replace('\r', '\n');
+}
 
-int TLumetta::FocusedParam() const { return focusPolicy() == Qt::NoFocus ? -1 : focusParam_; }
+int TLumetta::FocusedParam() const
+{
+    Q_D(const TLumetta);
+    return focusPolicy() == Qt::NoFocus ? -1 : d->focusParam_;
+}
 
 void TLumetta::SetFocusedParam(int index)
 {
-    if (index < 0 || index >= ParamNames().size() || index == focusParam_)
+    Q_D(TLumetta);
+    if (index < 0 || index >= ParamNames().size() || index == d->focusParam_)
         return;
-    focusParam_ = index;
+    d->focusParam_ = index;
     update();
-    AnnounceFocus();
+    d->AnnounceFocus();
 }
 
 QString TLumetta::ParamHintText(const QString& name)
@@ -93,71 +106,78 @@ QString TLumetta::ParamHintText(const QString& name)
 }
 
 // Parameters are found by name, so one named twice is placed at its first.
-std::optional<TRect> TLumetta::ParamRectAt(int index) const
+std::optional<TRect> TLumettaPrivate::ParamRectAt(int index) const
 {
-    const QStringList names = ParamNames();
+    Q_Q(const TLumetta);
+    const QStringList names = q->ParamNames();
     if (index < 0 || index >= names.size())
         return std::nullopt;
-    return ParamRect(names[index].toStdString());
+    return q->ParamRect(names[index].toStdString());
 }
 
 // A screen reader's press arrives outside the control's events, so image
 // errors are caught here too.
 void TLumetta::EditParam(int index)
 {
+    Q_D(TLumetta);
     const QStringList names = ParamNames();
     if (index < 0 || index >= names.size() || names[index].isEmpty())
         return;
     SetFocusedParam(index);
     const std::string name = names[index].toStdString();
-    ReportImageErrorsOf([&] { (void)RunPressStages(name, ParamRect(name).value_or(TRect{0, 0, 0, height()})); });
+    ReportImageErrorsOf([&] { (void)d->RunPressStages(name, ParamRect(name).value_or(TRect{0, 0, 0, height()})); });
 }
 
 // The parameter count, and so whether the control takes the keyboard at
 // all, changes with the markup only.
-void TLumetta::MarkupTextChanged()
+void TLumettaPrivate::MarkupTextChanged()
 {
-    const QStringList names = ParamNames();
+    Q_Q(TLumetta);
+    const QStringList names = q->ParamNames();
     const int count = static_cast<int>(names.size());
-    setFocusPolicy(count > 0 ? Qt::TabFocus : Qt::NoFocus);
+    q->setFocusPolicy(count > 0 ? Qt::TabFocus : Qt::NoFocus);
     focusParam_ = std::clamp(focusParam_, 0, std::max(0, count - 1));
     AnnounceChangedValues(names);
 }
 
-int TLumetta::PaintedFocusIndex() const
+int TLumettaPrivate::PaintedFocusIndex() const
 {
-    return hasFocus() && focusCue_ && focusPolicy() != Qt::NoFocus ? focusParam_ : -1;
+    Q_Q(const TLumetta);
+    return q->hasFocus() && focusCue_ && q->focusPolicy() != Qt::NoFocus ? focusParam_ : -1;
 }
 
 // Tab enters at the first parameter, Shift+Tab at the last; any other way
 // in keeps the one that had the keyboard last.
 void TLumetta::focusInEvent(QFocusEvent* event)
 {
+    Q_D(TLumetta);
     switch (event->reason()) {
-    case Qt::TabFocusReason: focusParam_ = 0; break;
-    case Qt::BacktabFocusReason: focusParam_ = std::max(0, static_cast<int>(ParamNames().size()) - 1); break;
+    case Qt::TabFocusReason: d->focusParam_ = 0; break;
+    case Qt::BacktabFocusReason: d->focusParam_ = std::max(0, static_cast<int>(ParamNames().size()) - 1); break;
     default: break;
     }
     if (event->reason() == Qt::MouseFocusReason)
-        focusCue_ = false;
+        d->focusCue_ = false;
     else if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        focusCue_ = true;
+        d->focusCue_ = true;
     QWidget::focusInEvent(event);
-    AnnounceFocus();
+    d->AnnounceFocus();
 }
 
 // Tab and Shift+Tab walk the parameters, and leave the control past either end.
 bool TLumetta::focusNextPrevChild(bool next)
 {
-    if (hasFocus() && MoveFocusBy(next ? 1 : -1))
+    Q_D(TLumetta);
+    if (hasFocus() && d->MoveFocusBy(next ? 1 : -1))
         return true;
     return QWidget::focusNextPrevChild(next);
 }
 
-bool TLumetta::MoveFocusBy(int step)
+bool TLumettaPrivate::MoveFocusBy(int step)
 {
+    Q_Q(TLumetta);
     const int to = focusParam_ + step;
-    if (to < 0 || to >= ParamNames().size())
+    if (to < 0 || to >= q->ParamNames().size())
         return false;
     MoveFocusTo(to);
     return true;
@@ -167,9 +187,10 @@ bool TLumetta::MoveFocusBy(int step)
 // the order of the lines, and on a line from left to right, which a
 // right-to-left paragraph reverses against the markup's order. Parameters
 // that are not laid out keep the markup's order after the others.
-void TLumetta::MoveFocusAcross(int step)
+void TLumettaPrivate::MoveFocusAcross(int step)
 {
-    const int count = static_cast<int>(ParamNames().size());
+    Q_Q(TLumetta);
+    const int count = static_cast<int>(q->ParamNames().size());
     std::vector<std::pair<std::optional<TRect>, int>> places;
     for (int i = 0; i < count; ++i)
         places.emplace_back(ParamRectAt(i), i);
@@ -187,43 +208,46 @@ void TLumetta::MoveFocusAcross(int step)
         MoveFocusTo(places[static_cast<std::size_t>(to)].second);
 }
 
-void TLumetta::MoveFocusTo(int index)
+void TLumettaPrivate::MoveFocusTo(int index)
 {
+    Q_Q(TLumetta);
     focusCue_ = true;
-    SetFocusedParam(index);
-    update();
+    q->SetFocusedParam(index);
+    q->update();
 }
 
 // Enter, Space and Alt+Down run the press stages, whose handlers may
 // delete the control.
 void TLumetta::keyPressEvent(QKeyEvent* event)
 {
+    Q_D(TLumetta);
     if (focusPolicy() == Qt::NoFocus) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const Survival alive(this);
-    const bool handled = HandleKey(*event);
+    const TLumettaPrivate::Survival alive(this);
+    const bool handled = d->HandleKey(*event);
     if (!alive)
         return;
     if (!handled) {
         QWidget::keyPressEvent(event);
         return;
     }
-    focusCue_ = true;
+    d->focusCue_ = true;
     update();
 }
 
-bool TLumetta::HandleKey(const QKeyEvent& key)
+bool TLumettaPrivate::HandleKey(const QKeyEvent& key)
 {
+    Q_Q(TLumetta);
     const bool alt = key.modifiers() & Qt::AltModifier;
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Space: EditParam(focusParam_); return true;
+    case Qt::Key_Space: q->EditParam(focusParam_); return true;
     case Qt::Key_Down:
         if (alt)
-            EditParam(focusParam_);
+            q->EditParam(focusParam_);
         else
             MoveFocusBy(1);
         return true;
@@ -231,7 +255,7 @@ bool TLumetta::HandleKey(const QKeyEvent& key)
     case Qt::Key_Left: MoveFocusAcross(-1); return true;
     case Qt::Key_Up: MoveFocusBy(-1); return true;
     case Qt::Key_Home: MoveFocusTo(0); return true;
-    case Qt::Key_End: MoveFocusTo(static_cast<int>(ParamNames().size()) - 1); return true;
+    case Qt::Key_End: MoveFocusTo(static_cast<int>(q->ParamNames().size()) - 1); return true;
     default: break;
     }
     if (key.matches(QKeySequence::WhatsThis) || (key.key() == Qt::Key_F1 && key.modifiers() == Qt::ShiftModifier)) {
@@ -246,12 +270,13 @@ bool TLumetta::HandleKey(const QKeyEvent& key)
 }
 
 // The search goes on from the focused parameter and comes round to it last.
-void TLumetta::JumpToValueStartingWith(const QString& letter)
+void TLumettaPrivate::JumpToValueStartingWith(const QString& letter)
 {
-    const QStringList names = ParamNames();
+    Q_Q(TLumetta);
+    const QStringList names = q->ParamNames();
     for (int step = 1; step <= names.size(); ++step) {
         const int index = (focusParam_ + step) % static_cast<int>(names.size());
-        if (StartsWith(ToQString(GetParamValue(names[index].toStdString())), letter)) {
+        if (StartsWith(ToQString(q->GetParamValue(names[index].toStdString())), letter)) {
             MoveFocusTo(index);
             return;
         }
@@ -260,33 +285,35 @@ void TLumetta::JumpToValueStartingWith(const QString& letter)
 
 // The hint request of a mouse resting on the middle of the parameter, shown
 // below it; the hover styling stays with the mouse.
-void TLumetta::ShowFocusedParamHint()
+void TLumettaPrivate::ShowFocusedParamHint()
 {
+    Q_Q(TLumetta);
     const std::optional<TRect> rect = ParamRectAt(focusParam_);
     if (!rect)
         return;
     const int hoverBefore = hoverIndex_;
-    THintInfo info{QPoint((rect->Left + rect->Right) / 2, (rect->Top + rect->Bottom) / 2), {}, hint_};
-    const Survival alive(this);
-    const bool show = showHint_ && HintShow(info);
+    TLumetta::THintInfo info{QPoint((rect->Left + rect->Right) / 2, (rect->Top + rect->Bottom) / 2), {}, hint_};
+    const Survival alive(q);
+    const bool show = showHint_ && q->HintShow(info);
     if (!alive)
         return;
     hoverIndex_ = hoverBefore;
-    info.HintPos = mapToGlobal(QPoint(rect->Left, rect->Bottom));
+    info.HintPos = q->mapToGlobal(QPoint(rect->Left, rect->Bottom));
     ShowPreparedHint(info, show);
 }
 
 // QMenu finds items by their shortcut letters only; the values have none.
 bool TLumetta::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == valueMenu_.get() && event->type() == QEvent::KeyPress)
-        return TypesIntoMenu(*static_cast<QKeyEvent*>(event));
+    Q_D(TLumetta);
+    if (watched == d->valueMenu_.get() && event->type() == QEvent::KeyPress)
+        return d->TypesIntoMenu(*static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 
 // Picks the next item after the active one whose text starts with the
 // typed letter, coming round to the first.
-bool TLumetta::TypesIntoMenu(const QKeyEvent& key)
+bool TLumettaPrivate::TypesIntoMenu(const QKeyEvent& key)
 {
     if (!TypesCharacter(key))
         return false;
@@ -302,11 +329,12 @@ bool TLumetta::TypesIntoMenu(const QKeyEvent& key)
     return false;
 }
 
-void TLumetta::AnnounceFocus()
+void TLumettaPrivate::AnnounceFocus()
 {
-    if (!hasFocus() || focusPolicy() == Qt::NoFocus)
+    Q_Q(TLumetta);
+    if (!q->hasFocus() || q->focusPolicy() == Qt::NoFocus)
         return;
-    QAccessibleEvent focus(this, QAccessible::Focus);
+    QAccessibleEvent focus(q, QAccessible::Focus);
     focus.setChild(focusParam_);
     QAccessible::updateAccessibility(&focus);
 }
@@ -314,12 +342,13 @@ void TLumetta::AnnounceFocus()
 // A parameter's value is its accessible name. Values are read only while
 // an assistive technology listens; until then the markup they stood in is
 // kept, to compare with.
-void TLumetta::AnnounceChangedValues(const QStringList& names)
+void TLumettaPrivate::AnnounceChangedValues(const QStringList& names)
 {
+    Q_Q(TLumetta);
     const std::string text = htmlText_->Text();
     if (QAccessible::isActive()) {
         if (names.size() != announcedNames_.size()) {
-            QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+            QAccessibleEvent reorder(q, QAccessible::ObjectReorder);
             QAccessible::updateAccessibility(&reorder);
         }
         const ParamValues now(text);
@@ -327,7 +356,7 @@ void TLumetta::AnnounceChangedValues(const QStringList& names)
         for (qsizetype i = 0; i < names.size() && i < announcedNames_.size(); ++i) {
             if (now.Find(names[i].toStdString()) == before.Find(announcedNames_[i].toStdString()))
                 continue;
-            QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+            QAccessibleEvent nameChanged(q, QAccessible::NameChanged);
             nameChanged.setChild(static_cast<int>(i));
             QAccessible::updateAccessibility(&nameChanged);
         }

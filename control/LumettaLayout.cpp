@@ -1,6 +1,7 @@
 // The kept layout: painting replays the drawing recorded at the last
 // layout, and hit tests read the hot boxes laid out once.
 #include "control/Lumetta.h"
+#include "control/Lumetta_p.h"
 #include "platform/QtCanvas.h"
 
 namespace lumetta {
@@ -20,7 +21,7 @@ bool PicturesHold(const NotedPictures* pictures)
 
 } // namespace
 
-void TLumetta::LayoutStale()
+void TLumettaPrivate::LayoutStale()
 {
     paintLayout_.reset();
     hitLayout_.reset();
@@ -29,12 +30,12 @@ void TLumetta::LayoutStale()
     measuredSizes_.clear();
 }
 
-std::unique_ptr<NotedPictures> TLumetta::NotingPictures() const
+std::unique_ptr<NotedPictures> TLumettaPrivate::NotingPictures() const
 {
     return pictures_ ? std::make_unique<NotedPictures>(*pictures_) : nullptr;
 }
 
-bool TLumetta::PaintLayoutHolds(const TRect& bounds) const
+bool TLumettaPrivate::PaintLayoutHolds(const TRect& bounds) const
 {
     return paintLayout_ && paintLayout_->Bounds == bounds && paintLayout_->HoverIndex == PaintedHoverIndex() &&
            paintLayout_->FocusIndex == PaintedFocusIndex() && PicturesHold(paintLayout_->Pictures.get());
@@ -44,8 +45,9 @@ bool TLumetta::PaintLayoutHolds(const TRect& bounds) const
 // still holds, and replays what meets area. When an image error ends the
 // recording, what came before it is drawn all the same, as it would have
 // been drawn directly, and nothing is kept, so the next paint tries again.
-bool TLumetta::PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area)
+bool TLumettaPrivate::PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area)
 {
+    Q_Q(TLumetta);
     if (!PaintLayoutHolds(bounds)) {
         paintLayout_.reset();
         PaintRecorder recorder(canvas);
@@ -54,10 +56,10 @@ bool TLumetta::PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& are
         args.Pictures = pictures.get();
         MarkupResult result;
         try {
-            DrawMarkup(recorder, GetDisplayText(), bounds, args, result);
+            DrawMarkup(recorder, q->GetDisplayText(), bounds, args, result);
         } catch (const ImageError& error) {
             recorder.Take().Replay(canvas, area);
-            ReportImageError(error);
+            q->ReportImageError(error);
             return false;
         }
         paintLayout_ = PaintLayout{recorder.Take(),
@@ -71,7 +73,7 @@ bool TLumetta::PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& are
     return true;
 }
 
-std::optional<TSize> TLumetta::MeasuredMarkup() const
+std::optional<TSize> TLumettaPrivate::MeasuredMarkup() const
 {
     if (!paintLayout_)
         return std::nullopt;
@@ -80,17 +82,18 @@ std::optional<TSize> TLumetta::MeasuredMarkup() const
 
 // Laid out as ParamAt always did: in hit-test mode, measured on a canvas
 // without a painter. Throws ImageError, keeping nothing.
-const AnchorHitMap& TLumetta::HitLayout() const
+const AnchorHitMap& TLumettaPrivate::HitLayout() const
 {
+    Q_Q(const TLumetta);
     const TRect bounds = FrameMargins(ClientRect());
     if (!hitLayout_ || hitLayout_->Bounds != bounds || !PicturesHold(hitLayout_->Pictures.get())) {
         hitLayout_.reset();
-        QtCanvas canvas(nullptr, SystemColors(palette()));
+        QtCanvas canvas(nullptr, SystemColors(q->palette()));
         canvas.font = CanvasFont();
         std::unique_ptr<NotedPictures> pictures = NotingPictures();
         MarkupArgs args = HitLayoutArgs();
         args.Pictures = pictures.get();
-        AnchorHitMap map = AnchorHitMap::Build(canvas, GetDisplayText(), bounds, args);
+        AnchorHitMap map = AnchorHitMap::Build(canvas, q->GetDisplayText(), bounds, args);
         hitLayout_ = HitLayoutKept{std::move(map), bounds, std::move(pictures)};
     }
     return hitLayout_->Map;

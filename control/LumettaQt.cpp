@@ -2,6 +2,7 @@
 // accessors beside the byte strings and integer colours, and the Qt events
 // that reach the control's own properties.
 #include "control/Lumetta.h"
+#include "control/Lumetta_p.h"
 
 #include "markup/TextCodec.h"
 #include "markup/TextUtils.h"
@@ -16,7 +17,7 @@ namespace lumetta {
 
 // Names and values are drawn as the engine decodes their bytes, so a Qt
 // receiver sees the text that is on the screen.
-QString TLumetta::ToQString(const std::string& bytes)
+QString TLumettaPrivate::ToQString(const std::string& bytes)
 {
     const std::u32string text = DecodeText(bytes);
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
@@ -24,76 +25,131 @@ QString TLumetta::ToQString(const std::string& bytes)
 
 // The signal is emitted only while the control that the event's handler
 // was given still exists.
-bool TLumetta::RaiseParamSelect(const std::string& name, const std::string& value)
+bool TLumettaPrivate::RaiseParamSelect(const std::string& name, const std::string& value)
 {
-    const Survival alive(this);
-    if (OnParamSelect)
-        OnParamSelect(this, name, value);
+    Q_Q(TLumetta);
+    const Survival alive(q);
+    if (q->OnParamSelect)
+        q->OnParamSelect(q, name, value);
     if (!alive)
         return false;
-    emit paramSelected(ToQString(name), ToQString(value));
+    emit q->paramSelected(ToQString(name), ToQString(value));
     return !alive.isNull();
 }
 
-bool TLumetta::RaiseParamChanged(const std::string& name, const std::string& oldValue, const std::string& newValue)
+bool TLumettaPrivate::RaiseParamChanged(const std::string& name, const std::string& oldValue,
+                                        const std::string& newValue)
 {
-    const Survival alive(this);
-    if (OnParamChanged)
-        OnParamChanged(this, name, oldValue, newValue);
+    Q_Q(TLumetta);
+    const Survival alive(q);
+    if (q->OnParamChanged)
+        q->OnParamChanged(q, name, oldValue, newValue);
     if (!alive)
         return false;
-    emit paramChanged(ToQString(name), ToQString(oldValue), ToQString(newValue));
+    emit q->paramChanged(ToQString(name), ToQString(oldValue), ToQString(newValue));
     return !alive.isNull();
 }
 
-bool TLumetta::RaiseParamEnter(const std::string& name)
+bool TLumettaPrivate::RaiseParamEnter(const std::string& name)
 {
-    return RaiseHoverEvent(name, OnParamEnter, &TLumetta::paramEntered);
+    Q_Q(TLumetta);
+    return RaiseHoverEvent(name, q->OnParamEnter, &TLumetta::paramEntered);
 }
 
-bool TLumetta::RaiseParamExit(const std::string& name)
+bool TLumettaPrivate::RaiseParamExit(const std::string& name)
 {
-    return RaiseHoverEvent(name, OnParamExit, &TLumetta::paramLeft);
+    Q_Q(TLumetta);
+    return RaiseHoverEvent(name, q->OnParamExit, &TLumetta::paramLeft);
 }
 
 // Every move onto or off a parameter raises one: the value is looked up and
 // converted only for an owner who listens.
-bool TLumetta::RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal)
+bool TLumettaPrivate::RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal)
 {
-    const bool heard = isSignalConnected(QMetaMethod::fromSignal(signal));
+    Q_Q(TLumetta);
+    const bool heard = q->isSignalConnected(QMetaMethod::fromSignal(signal));
     if (!event && !heard)
         return true;
-    const std::string value = GetParamValue(name);
-    const Survival alive(this);
+    const std::string value = q->GetParamValue(name);
+    const Survival alive(q);
     if (event)
-        event(this, name, value);
+        event(q, name, value);
     if (heard && alive)
-        emit(this->*signal)(ToQString(name), ToQString(value));
+        emit(q->*signal)(ToQString(name), ToQString(value));
     return !alive.isNull();
 }
 
-QColor TLumetta::ToQColor(TColor colour) const
+QColor TLumettaPrivate::ToQColor(TColor colour) const
 {
-    return colour == clNone ? QColor() : SystemColors(palette()).Resolve(colour);
+    Q_Q(const TLumetta);
+    return colour == clNone ? QColor() : SystemColors(q->palette()).Resolve(colour);
 }
 
-QFont TLumetta::qFont() const { return QtCanvas::ToQFont(font_); }
+QColor TLumetta::paramColor() const
+{
+    Q_D(const TLumetta);
+    return d->ToQColor(d->paramColor_);
+}
 
-void TLumetta::setQFont(const QFont& value) { SetFont(QtCanvas::FromQFont(value, font_)); }
+QColor TLumetta::hoverColor() const
+{
+    Q_D(const TLumetta);
+    return d->ToQColor(d->hoverColor_);
+}
 
-QString TLumetta::GetParamValue(const QString& name) const { return ToQString(GetParamValue(name.toStdString())); }
+QColor TLumetta::hoverFontColor() const
+{
+    Q_D(const TLumetta);
+    return d->ToQColor(d->hoverFontColor_);
+}
+
+QColor TLumetta::shadowColor() const
+{
+    Q_D(const TLumetta);
+    return d->ToQColor(d->shadowColor_);
+}
+
+QColor TLumetta::color() const
+{
+    Q_D(const TLumetta);
+    return d->ToQColor(d->color_);
+}
+
+QFont TLumetta::qFont() const
+{
+    Q_D(const TLumetta);
+    return QtCanvas::ToQFont(d->font_);
+}
+
+void TLumetta::setQFont(const QFont& value)
+{
+    Q_D(TLumetta);
+    SetFont(QtCanvas::FromQFont(value, d->font_));
+}
+
+QString TLumetta::GetParamValue(const QString& name) const
+{
+    return TLumettaPrivate::ToQString(GetParamValue(name.toStdString()));
+}
 
 void TLumetta::SetParamValue(const QString& name, const QString& value)
 {
     SetParamValue(name.toStdString(), value.toStdString());
 }
 
+Qt::LayoutDirection TLumetta::textDirection() const
+{
+    Q_D(const TLumetta);
+    return d->textDirection_;
+}
+
 void TLumetta::setTextDirection(Qt::LayoutDirection direction)
 {
-    if (direction == textDirection_)
+    Q_D(TLumetta);
+    if (direction == d->textDirection_)
         return;
-    textDirection_ = direction;
-    LayoutStale();
+    d->textDirection_ = direction;
+    d->LayoutStale();
     update();
     emit textDirectionChanged();
 }
@@ -109,7 +165,7 @@ void TLumetta::setTextKeepingValues(const QString& markup)
     SetHTMLText(&lines);
     const QStringList names = ParamNames();
     for (const auto& [name, value] : values)
-        if (names.contains(ToQString(name)))
+        if (names.contains(TLumettaPrivate::ToQString(name)))
             SetParamValue(name, value);
 }
 
@@ -117,52 +173,57 @@ void TLumetta::setTextKeepingValues(const QString& markup)
 // layout direction the direction of paragraphs without a letter.
 void TLumetta::changeEvent(QEvent* event)
 {
+    Q_D(TLumetta);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange ||
         event->type() == QEvent::LayoutDirectionChange)
-        LayoutStale();
+        d->LayoutStale();
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        TakeWidgetFont();
+        d->TakeWidgetFont();
 }
 
 // The widget's font changes when the owner sets one, or when the one it
 // inherits (from its parent or the application) changes; Font then follows,
 // keeping its own colour. Until then Font keeps its own default.
-void TLumetta::TakeWidgetFont()
+void TLumettaPrivate::TakeWidgetFont()
 {
+    Q_Q(TLumetta);
     if (settingWidgetFont_)
         return;
     const QScopedValueRollback<bool> taking(takingWidgetFont_, true);
-    setQFont(font());
+    q->setQFont(q->font());
 }
 
 // Hint writes the tool tip itself: only a tool tip set from outside is taken,
 // so a hint that is not UTF-8 keeps its bytes.
-void TLumetta::TakeToolTip()
+void TLumettaPrivate::TakeToolTip()
 {
-    if (toolTip() == HintText())
+    Q_Q(TLumetta);
+    if (q->toolTip() == HintText())
         return;
-    hint_ = toolTip().toStdString();
-    emit hintChanged();
+    hint_ = q->toolTip().toStdString();
+    emit q->hintChanged();
 }
 
 // Both end in cursorChanged, which reaches the owner.
-bool TLumetta::ShowHandCursor()
+bool TLumettaPrivate::ShowHandCursor()
 {
-    if (testAttribute(Qt::WA_SetCursor))
-        ownerCursor_ = cursor();
-    const Survival alive(this);
-    SetCursor(crHandPoint);
+    Q_Q(TLumetta);
+    if (q->testAttribute(Qt::WA_SetCursor))
+        ownerCursor_ = q->cursor();
+    const Survival alive(q);
+    q->SetCursor(crHandPoint);
     return !alive.isNull();
 }
 
-bool TLumetta::RestoreOwnerCursor()
+bool TLumettaPrivate::RestoreOwnerCursor()
 {
+    Q_Q(TLumetta);
     const std::optional<QCursor> owners = std::exchange(ownerCursor_, std::nullopt);
-    const Survival alive(this);
-    SetCursor(crDefault);
+    const Survival alive(q);
+    q->SetCursor(crDefault);
     if (alive && owners)
-        setCursor(*owners);
+        q->setCursor(*owners);
     return !alive.isNull();
 }
 

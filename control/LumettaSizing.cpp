@@ -1,6 +1,7 @@
 // Size hints for layouts, and automatic sizing outside them: both read the
 // markup's measure through MeasuredSize.
 #include "control/Lumetta.h"
+#include "control/Lumetta_p.h"
 
 #include "platform/QtCanvas.h"
 
@@ -14,7 +15,7 @@ namespace lumetta {
 
 // A picture that cannot be read leaves no measure; painting reports it.
 // Kept until the layout is stale.
-QSize TLumetta::MeasuredSize(int width) const
+QSize TLumettaPrivate::MeasuredSize(int width) const
 {
     const auto kept = measuredSizes_.find(width);
     if (kept != measuredSizes_.end())
@@ -25,16 +26,17 @@ QSize TLumetta::MeasuredSize(int width) const
     return measured;
 }
 
-QSize TLumetta::MeasureAt(int width) const
+QSize TLumettaPrivate::MeasureAt(int width) const
 {
-    QtCanvas canvas(nullptr, SystemColors(palette()));
+    Q_Q(const TLumetta);
+    QtCanvas canvas(nullptr, SystemColors(q->palette()));
     canvas.font = CanvasFont();
     MarkupArgs args = CommonArgs();
     args.Mode = MarkupMode::Measure;
     MarkupResult result;
     const TRect bounds{0, 0, width < 0 ? kAutoSizeWidthRoom : width, 0};
     try {
-        DrawMarkup(canvas, GetDisplayText(), bounds, args, result);
+        DrawMarkup(canvas, q->GetDisplayText(), bounds, args, result);
     } catch (const ImageError&) {
         return {};
     }
@@ -43,29 +45,39 @@ QSize TLumetta::MeasureAt(int width) const
 
 // How far the markup stands inside each side, as painting places it: the
 // frame painted on a canvas without a painter draws nothing.
-int TLumetta::FrameInset() const
+int TLumettaPrivate::FrameInset() const
 {
-    QtCanvas canvas(nullptr, SystemColors(palette()));
+    Q_Q(const TLumetta);
+    QtCanvas canvas(nullptr, SystemColors(q->palette()));
     return PaintFrame(canvas).Left;
 }
 
-QSize TLumetta::FrameAndMargin() const
+QSize TLumettaPrivate::FrameAndMargin() const
 {
     const int side = 2 * FrameInset() + kAutoSizeMargin;
     return {side, side};
 }
 
-bool TLumetta::InLayout() const { return parentWidget() && parentWidget()->layout(); }
+bool TLumettaPrivate::InLayout() const
+{
+    Q_Q(const TLumetta);
+    return q->parentWidget() && q->parentWidget()->layout();
+}
 
 QSize TLumetta::sizeHint() const
 {
-    const QSize measured = MeasuredSize(-1);
-    return measured.isValid() ? measured + FrameAndMargin() : QWidget::sizeHint();
+    Q_D(const TLumetta);
+    const QSize measured = d->MeasuredSize(-1);
+    return measured.isValid() ? measured + d->FrameAndMargin() : QWidget::sizeHint();
 }
 
 // The markup wraps, or is clipped, at any width: only the frame and the
 // margin are the least width; the least height is that of the unwrapped lines.
-QSize TLumetta::minimumSizeHint() const { return {FrameAndMargin().width(), sizeHint().height()}; }
+QSize TLumetta::minimumSizeHint() const
+{
+    Q_D(const TLumetta);
+    return {d->FrameAndMargin().width(), sizeHint().height()};
+}
 
 bool TLumetta::hasHeightForWidth() const { return true; }
 
@@ -73,17 +85,19 @@ bool TLumetta::hasHeightForWidth() const { return true; }
 // the margin added to the height only.
 int TLumetta::heightForWidth(int w) const
 {
-    const QSize measured = MeasuredSize(std::max(0, w - 2 * FrameInset()));
-    return measured.isValid() ? measured.height() + FrameAndMargin().height() : -1;
+    Q_D(const TLumetta);
+    const QSize measured = d->MeasuredSize(std::max(0, w - 2 * d->FrameInset()));
+    return measured.isValid() ? measured.height() + d->FrameAndMargin().height() : -1;
 }
 
-void TLumetta::ContentSizeChanged()
+void TLumettaPrivate::ContentSizeChanged()
 {
-    updateGeometry();
+    Q_Q(TLumetta);
+    q->updateGeometry();
     if (!autoSizing_ || settlePending_)
         return;
     settlePending_ = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, q, [this] {
         settlePending_ = false;
         SettleAutoSize();
     });
@@ -91,29 +105,31 @@ void TLumetta::ContentSizeChanged()
 
 // The size painting settles on too: the measure plus the margin on each side
 // that alignment lets it move, lines wrapped only when the width stays.
-void TLumetta::SettleAutoSize()
+void TLumettaPrivate::SettleAutoSize()
 {
+    Q_Q(TLumetta);
     if (!autoSizing_ || (!SizesWidth() && !SizesHeight()))
         return;
-    const QSize measured = MeasuredSize(SizesWidth() ? -1 : width() - 2 * FrameInset());
+    const QSize measured = MeasuredSize(SizesWidth() ? -1 : q->width() - 2 * FrameInset());
     if (!measured.isValid())
         return;
-    QSize settled = size();
+    QSize settled = q->size();
     if (SizesWidth())
         settled.setWidth(measured.width() + kAutoSizeMargin);
     if (SizesHeight())
         settled.setHeight(measured.height() + kAutoSizeMargin);
-    resize(settled);
+    q->resize(settled);
 }
 
 // A new size lays the markup out anew; a new width wraps the lines anew,
 // which a height that follows them must see.
 void TLumetta::resizeEvent(QResizeEvent* event)
 {
-    LayoutStale();
+    Q_D(TLumetta);
+    d->LayoutStale();
     QWidget::resizeEvent(event);
-    if (autoSizing_ && !InLayout() && event->size().width() != event->oldSize().width())
-        ContentSizeChanged();
+    if (d->autoSizing_ && !d->InLayout() && event->size().width() != event->oldSize().width())
+        d->ContentSizeChanged();
 }
 
 } // namespace lumetta

@@ -1,5 +1,6 @@
 #include "control/Lumetta.h"
 #include "demo/TodoList.h"
+#include "markup/DrawMarkup.h"
 #include "platform/ImageList.h"
 #include "platform/QtCanvas.h"
 #include "platform/QtImageSource.h"

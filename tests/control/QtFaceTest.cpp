@@ -2,6 +2,7 @@
 // properties, the widget's font, tool tip and cursor, and size hints.
 #include "tests/DemoControl.h"
 
+#include "markup/DrawMarkup.h"
 #include "platform/QtCanvas.h"
 
 #include <QApplication>

@@ -1,0 +1,242 @@
+#pragma once
+
+// TLumetta's private part: its state and the helpers behind its events. Not
+// installed: the shared library keeps none of this in its interface, so it
+// may change without breaking a program built against an earlier version.
+#include "control/Lumetta.h"
+#include "markup/DrawMarkup.h"
+#include "markup/HitMap.h"
+#include "markup/NotedPictures.h"
+#include "markup/PaintRecord.h"
+#include "markup/Params.h"
+
+#include <QCursor>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace lumetta {
+
+class TLumettaPrivate {
+    Q_DECLARE_PUBLIC(TLumetta)
+
+public:
+    explicit TLumettaPrivate(TLumetta* q) : q_ptr(q) {}
+
+    TLumetta* const q_ptr;
+
+    QStringList HTMLTextLines() const;
+    void SetHTMLTextLines(const QStringList& lines);
+    QString HintText() const;
+    void SetHintText(const QString& text);
+
+    // Every setter stores and repaints, even an unchanged value.
+    template <typename T> void StoreAndRepaint(T& field, const T& value)
+    {
+        field = value;
+        Relayout();
+    }
+    // The same for a setting that may change the size the content asks for.
+    template <typename T> void StoreAndResize(T& field, const T& value)
+    {
+        StoreAndRepaint(field, value);
+        ContentSizeChanged();
+    }
+    // Drops the kept layout and repaints.
+    void Relayout()
+    {
+        LayoutStale();
+        q_func()->update();
+    }
+
+    // The kept layout: the markup is laid out once for painting and once for
+    // hit tests, and each is kept until something it depends on changes.
+    struct PaintLayout {
+        PaintRecord Ops;
+        TRect Bounds;
+        int HoverIndex; // the hover styling it was drawn with
+        int FocusIndex; // the anchor it framed
+        TSize Measured; // MaxWidth and TotalHeight
+        std::unique_ptr<NotedPictures> Pictures;
+    };
+    struct HitLayoutKept {
+        AnchorHitMap Map;
+        TRect Bounds;
+        std::unique_ptr<NotedPictures> Pictures;
+    };
+    // Anything a layout depends on changed: it is made again when next needed.
+    void LayoutStale();
+    // False when an image error ended the drawing.
+    bool PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area);
+    // MaxWidth and TotalHeight of the markup as the last paint laid it out.
+    std::optional<TSize> MeasuredMarkup() const;
+    bool PaintLayoutHolds(const TRect& bounds) const;
+    const AnchorHitMap& HitLayout() const;
+    int PaintedHoverIndex() const { return hover_ ? hoverIndex_ : -1; }
+    std::unique_ptr<NotedPictures> NotingPictures() const;
+
+    TRect ClientRect() const { return {0, 0, q_func()->width(), q_func()->height()}; }
+    TRect FrameMargins(TRect r) const;
+    void PaintBackground(Canvas& canvas) const;
+    TRect PaintFrame(Canvas& canvas) const;
+    MarkupArgs PaintArgs() const;
+    lumetta::Font CanvasFont() const;
+    MarkupArgs CommonArgs() const;
+    MarkupArgs HitLayoutArgs() const;
+    bool SizesWidth() const;
+    bool SizesHeight() const;
+
+    // The owner's code may do anything, a plain delete of the control
+    // included, which deletes this part too. Every function that calls into
+    // it, directly or through another, says whether the control still exists
+    // afterwards (true) and touches nothing of its own once it does not.
+    using Survival = QPointer<TLumetta>;
+    [[nodiscard]] bool TrackHover(int x, int y);
+    [[nodiscard]] bool EnterParam(const std::string& name, const TRect& rect);
+    [[nodiscard]] bool LeaveParam();
+    [[nodiscard]] bool LeaveControl();
+    // A pop-up or dialog had the mouse: the control catches up with where it
+    // is now, as after a move there or a leave.
+    [[nodiscard]] bool TrackMouseAfterPopup();
+    void CatchUpWithTheMouseLater();
+    void AnswerHintRequest(const QHelpEvent& request);
+    // Shows the hint that a hint request prepared, or hides any hint.
+    void ShowPreparedHint(const TLumetta::THintInfo& info, bool show);
+    [[nodiscard]] bool PressParam(const QPoint& at);
+    [[nodiscard]] bool RunPressStages(const std::string& name, const TRect& paramRect);
+    [[nodiscard]] bool ClickStage(const std::string& name);
+    [[nodiscard]] bool MenuStage(const std::string& name, const TRect& paramRect);
+    [[nodiscard]] bool ListStage(const std::string& name, const TRect& paramRect);
+    struct PopupPlace {
+        QPoint At; // in global coordinates
+        Qt::LayoutDirection Direction;
+    };
+    PopupPlace PopupPlaceFor(const std::string& name, const TRect& paramRect) const;
+    enum class ValueSource { Click, Menu, ListBox };
+    void TakeChosenValue(const std::string& name, const std::string& oldValue, const std::string& value,
+                         ValueSource source);
+    void ListValueChosen(const std::string& name, const std::string& value);
+    enum class StoreWhen { Found, Changed };
+    // The caller checks whether the control survived the markup's change signal.
+    bool StoreParamValue(const std::string& name, const std::string& value, StoreWhen when);
+    // Closes the pop-ups and lets go of them before anything they report to is freed.
+    void DropPopups();
+
+    // The owner's events and their signals, raised together (LumettaQt.cpp).
+    static QString ToQString(const std::string& bytes);
+    [[nodiscard]] bool RaiseParamSelect(const std::string& name, const std::string& value);
+    [[nodiscard]] bool RaiseParamChanged(const std::string& name, const std::string& oldValue,
+                                         const std::string& newValue);
+    [[nodiscard]] bool RaiseParamEnter(const std::string& name);
+    [[nodiscard]] bool RaiseParamExit(const std::string& name);
+    using HoverSignal = void (TLumetta::*)(const QString&, const QString&);
+    [[nodiscard]] bool RaiseHoverEvent(const std::string& name, const TLumettaSelectEvent& event, HoverSignal signal);
+    QColor ToQColor(TColor colour) const;
+    void TakeWidgetFont();
+    void TakeToolTip();
+    // The hand over a parameter replaces a cursor the owner set with
+    // QWidget::setCursor only while it is shown.
+    [[nodiscard]] bool ShowHandCursor();
+    [[nodiscard]] bool RestoreOwnerCursor();
+
+    // Size hints and automatic sizing (LumettaSizing.cpp).
+    static constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
+    static constexpr int kAutoSizeWidthRoom = 65535; // lines break only where the markup breaks them
+    // The markup's widest line and total height, laid out width pixels wide
+    // (negative: as wide as kAutoSizeWidthRoom); invalid when a picture
+    // cannot be read. The one measure that size hints and automatic sizing read.
+    QSize MeasuredSize(int width) const;
+    QSize MeasureAt(int width) const;
+    int FrameInset() const;
+    QSize FrameAndMargin() const;
+    bool InLayout() const;
+    // The markup, its font or the frame changed: layouts ask for the hints
+    // again, and automatic sizing settles once the current event is handled.
+    void ContentSizeChanged();
+    void SettleAutoSize();
+    void RefreshHoverRect();
+
+    // Keyboard and screen-reader access.
+    void SetUpKeyboardAccess();
+    void MarkupTextChanged();
+    const MarkupResult& MeasuredLayout() const;
+    std::optional<TRect> ParamRectAt(int index) const;
+    int PaintedFocusIndex() const;
+    bool MoveFocusBy(int step);
+    void MoveFocusAcross(int step);
+    void MoveFocusTo(int index);
+    void JumpToValueStartingWith(const QString& letter);
+    void ShowFocusedParamHint();
+    void AnnounceFocus();
+    void AnnounceChangedValues(const QStringList& names);
+    bool HandleKey(const QKeyEvent& key);
+    bool TypesIntoMenu(const QKeyEvent& key);
+
+    std::string hoverParam_;
+    bool autoSizing_ = false;
+    std::unique_ptr<TStringList> htmlText_;
+    bool paramHint_ = false;
+    TImageList* images_ = nullptr;
+    QMetaObject::Connection imagesGone_;
+    QMetaObject::Connection imagesChanged_;
+    TColor paramColor_ = clGreen;
+    TPanelBevel bevelInner_ = bvNone;
+    TPanelBevel bevelOuter_ = bvNone;
+    int bevelWidth_ = 1;
+    int borderWidth_ = 0;
+    TBorderStyle borderStyle_ = bsNone;
+    int shadowOffset_ = 2;
+    TColor shadowColor_ = clGray;
+    bool hover_ = false;
+    Qt::LayoutDirection textDirection_ = Qt::LayoutDirectionAuto;
+    // Where the markup's lines may break and how it reads: found once for a
+    // markup, whatever width it is laid out at.
+    mutable AnalysisStore analyses_;
+    int hoverIndex_ = -1;
+    TColor hoverColor_ = clNone;
+    TColor hoverFontColor_ = clNone;
+    TRect hoverRect_;
+    std::unique_ptr<QMenu> valueMenu_;
+    // While shown it belongs to a window too, which may delete it first.
+    mutable QPointer<TPopupListBox> valueListBox_;
+    std::string popupParam_;
+    bool menuChoosing_ = false; // a choice from the menu is being reported
+
+    TAlign align_ = alNone;
+    lumetta::Font font_;
+    bool showHint_ = false;
+    TColor color_ = clWindow;
+    bool transparent_ = false;
+    std::string hint_;
+    TCursor cursor_ = crDefault;
+    const ImageSource* pictures_ = nullptr;
+    std::set<std::string> reportedErrors_;
+    std::optional<PaintLayout> paintLayout_;
+    mutable std::optional<HitLayoutKept> hitLayout_;
+    mutable std::optional<MarkupResult> wholeLayout_; // all of the markup, for the keyboard and readers
+    mutable std::optional<QStringList> paramNames_;   // its anchors' names
+    mutable std::optional<ParamValues> paramValues_;  // the parameters' values, by name
+    // The markup measured at a width: layouts ask for the same sizes many times.
+    mutable std::map<int, QSize> measuredSizes_;
+    std::optional<QCursor> ownerCursor_;
+    bool showingOrHiding_ = false;   // between Qt's show or hide event and its report to the parent
+    bool settingWidgetFont_ = false; // SetFont hands Font to the widget
+    bool takingWidgetFont_ = false;  // the widget's font is being taken as Font
+    bool settlePending_ = false;
+
+    int focusParam_ = 0;
+    // The dotted frame shows once the keyboard has been used, not after a
+    // press of the mouse, as the desktop hides its focus cues until then.
+    bool focusCue_ = false;
+    // What a screen reader was last told of: the parameters and the markup.
+    QStringList announcedNames_;
+    std::string announcedText_;
+};
+
+} // namespace lumetta
