@@ -16,8 +16,6 @@ namespace lumetta {
 
 namespace {
 
-constexpr int kAutoSizeHeightRoom = 250; // a tall markup is reached over several paints
-
 struct BevelColors {
     TColor TopLeft;
     TColor BottomRight;
@@ -622,34 +620,6 @@ lumetta::Font TLumettaPrivate::CanvasFont() const
     return font;
 }
 
-namespace {
-
-TextDirection EngineDirection(Qt::LayoutDirection direction)
-{
-    switch (direction) {
-    case Qt::LeftToRight: return TextDirection::LeftToRight;
-    case Qt::RightToLeft: return TextDirection::RightToLeft;
-    case Qt::LayoutDirectionAuto: break;
-    }
-    return TextDirection::Auto;
-}
-
-} // namespace
-
-MarkupArgs TLumettaPrivate::CommonArgs() const
-{
-    Q_Q(const TLumetta);
-    MarkupArgs args;
-    args.Images = images_;
-    args.Pictures = pictures_;
-    args.ShadowOffset = shadowOffset_;
-    args.Hover = hover_;
-    args.Direction = EngineDirection(textDirection_);
-    args.NeutralDirection = EngineDirection(q->layoutDirection());
-    args.Analyses = &analyses_;
-    return args;
-}
-
 // Which sides automatic sizing may move, by alignment: a control docked to
 // a side keeps the length of that side. In a layout it moves none: the
 // layout sizes it by its size hints.
@@ -677,19 +647,6 @@ void TLumettaPrivate::PaintBackground(Canvas& canvas) const
     canvas.font = CanvasFont();
 }
 
-// Hover styling follows HoverIndex.
-MarkupArgs TLumettaPrivate::PaintArgs() const
-{
-    MarkupArgs args = CommonArgs();
-    args.HoverIndex = hoverIndex_;
-    args.FocusIndex = PaintedFocusIndex();
-    args.ParamColor = paramColor_;
-    args.HoverColor = hoverColor_;
-    args.HoverFontColor = hoverFontColor_;
-    args.ShadowColor = shadowColor_;
-    return args;
-}
-
 QSize TLumetta::Paint(Canvas& canvas)
 {
     Q_D(TLumetta);
@@ -699,17 +656,10 @@ QSize TLumetta::Paint(Canvas& canvas)
 QSize TLumetta::Paint(Canvas& canvas, const TRect& area)
 {
     Q_D(TLumetta);
-    d->PaintBackground(canvas);
-    TRect bounds = d->PaintFrame(canvas);
-    // BLINK text is drawn in the colour the brush has here.
-    canvas.brushColor = d->color_;
-    if (d->autoSizing_ && d->SizesWidth())
-        bounds.Right += TLumettaPrivate::kAutoSizeWidthRoom;
-    if (d->autoSizing_ && d->SizesHeight())
-        bounds.Bottom += kAutoSizeHeightRoom;
-    if (!d->PaintMarkup(canvas, bounds, area))
+    d->PrepareMarkupCanvas(canvas);
+    if (!d->document_.Draw(canvas, area, d->Styling()))
         return size();
-    const TSize measured = *d->MeasuredMarkup();
+    const TSize measured = d->document_.Layout().Whole.Drawn;
     QSize settled = size();
     if (d->autoSizing_ && d->SizesHeight())
         settled.setHeight(measured.cy + TLumettaPrivate::kAutoSizeMargin);
@@ -730,18 +680,6 @@ void TLumetta::paintEvent(QPaintEvent* event)
     }
     if (settled != size())
         resize(settled);
-}
-
-// The markup as the hit test lays it out: only inside the margins, not
-// inside the frame's rings, so a pixel or more wider than the painted markup.
-MarkupArgs TLumettaPrivate::HitLayoutArgs() const
-{
-    MarkupArgs args = CommonArgs();
-    args.ParamColor = clWhite;
-    args.HoverColor = clNone;
-    args.HoverFontColor = clNone;
-    args.ShadowColor = clNone;
-    return args;
 }
 
 ParamHit TLumetta::ParamAt(int x, int y) const

@@ -34,28 +34,6 @@ void TLumettaPrivate::SetUpKeyboardAccess()
     valueMenu_->installEventFilter(q); // typing a letter picks an item
 }
 
-// The whole markup, laid out as the hit test lays it out but to its end, so
-// that the parameters and the text do not depend on the control's height.
-// A picture that cannot be read ends the layout there; painting reports it.
-// Kept until the layout is stale, as the others.
-const MarkupResult& TLumettaPrivate::MeasuredLayout() const
-{
-    Q_Q(const TLumetta);
-    if (wholeLayout_)
-        return *wholeLayout_;
-    QtCanvas canvas(nullptr, SystemColors(q->palette()));
-    canvas.font = CanvasFont();
-    MarkupArgs args = HitLayoutArgs();
-    args.Mode = MarkupMode::Measure;
-    MarkupResult result;
-    try {
-        DrawMarkup(canvas, q->GetDisplayText(), FrameMargins(ClientRect()), args, result);
-    } catch (const ImageError&) {
-    }
-    wholeLayout_ = std::move(result);
-    return *wholeLayout_;
-}
-
 QStringList TLumetta::ParamNames() const
 {
     Q_D(const TLumetta);

@@ -14,33 +14,9 @@
 namespace lumetta {
 
 // A picture that cannot be read leaves no measure; painting reports it.
-// Kept until the layout is stale.
 QSize TLumettaPrivate::MeasuredSize(int width) const
 {
-    const auto kept = measuredSizes_.find(width);
-    if (kept != measuredSizes_.end())
-        return kept->second;
-    const QSize measured = MeasureAt(width);
-    if (measured.isValid()) // a picture that could not be read is tried again
-        measuredSizes_[width] = measured;
-    return measured;
-}
-
-QSize TLumettaPrivate::MeasureAt(int width) const
-{
-    Q_Q(const TLumetta);
-    QtCanvas canvas(nullptr, SystemColors(q->palette()));
-    canvas.font = CanvasFont();
-    MarkupArgs args = CommonArgs();
-    args.Mode = MarkupMode::Measure;
-    MarkupResult result;
-    const TRect bounds{0, 0, width < 0 ? kAutoSizeWidthRoom : width, 0};
-    try {
-        DrawMarkup(canvas, q->GetDisplayText(), bounds, args, result);
-    } catch (const ImageError&) {
-        return {};
-    }
-    return {result.MaxWidth, result.TotalHeight};
+    return document_.MeasuredAt(width < 0 ? kAutoSizeWidthRoom : width);
 }
 
 // How far the markup stands inside each side, as painting places it: the

@@ -4,6 +4,7 @@
 // installed: the shared library keeps none of this in its interface, so it
 // may change without breaking a program built against an earlier version.
 #include "control/Lumetta.h"
+#include "control/LumettaDocument.h"
 #include "markup/DrawMarkup.h"
 #include "markup/HitMap.h"
 #include "markup/NotedPictures.h"
@@ -23,7 +24,7 @@
 
 namespace lumetta {
 
-class TLumettaPrivate {
+class TLumettaPrivate : public DocumentOwner {
     Q_DECLARE_PUBLIC(TLumetta)
 
 public:
@@ -55,40 +56,26 @@ public:
         q_func()->update();
     }
 
-    // The kept layout: the markup is laid out once for painting and once for
-    // hit tests, and each is kept until something it depends on changes.
-    struct PaintLayout {
-        PaintRecord Ops;
-        TRect Bounds;
-        int HoverIndex; // the hover styling it was drawn with
-        int FocusIndex; // the anchor it framed
-        TSize Measured; // MaxWidth and TotalHeight
-        std::unique_ptr<NotedPictures> Pictures;
-    };
-    struct HitLayoutKept {
-        AnchorHitMap Map;
-        TRect Bounds;
-        std::unique_ptr<NotedPictures> Pictures;
-    };
     // Anything a layout depends on changed: it is made again when next needed.
     void LayoutStale();
-    // False when an image error ended the drawing.
-    bool PaintMarkup(Canvas& canvas, const TRect& bounds, const TRect& area);
-    // MaxWidth and TotalHeight of the markup as the last paint laid it out.
-    std::optional<TSize> MeasuredMarkup() const;
-    bool PaintLayoutHolds(const TRect& bounds) const;
+    // How the drawing shows the hovered and the focused anchor now.
+    AnchorStyling Styling() const;
+    // Throws the image error that ended the layout: the hit test passes it on.
     const AnchorHitMap& HitLayout() const;
-    int PaintedHoverIndex() const { return hover_ ? hoverIndex_ : -1; }
-    std::unique_ptr<NotedPictures> NotingPictures() const;
+
+    // What the document asks of the control.
+    std::string DisplayText() const override;
+    SystemColors Colors() const override;
+    TRect PrepareMarkupCanvas(Canvas& canvas) const override;
+    TRect HitBounds() const override;
+    MarkupArgs LayoutArgs() const override;
+    void ReportImageError(const ImageError& error) override;
 
     TRect ClientRect() const { return {0, 0, q_func()->width(), q_func()->height()}; }
     TRect FrameMargins(TRect r) const;
     void PaintBackground(Canvas& canvas) const;
     TRect PaintFrame(Canvas& canvas) const;
-    MarkupArgs PaintArgs() const;
     lumetta::Font CanvasFont() const;
-    MarkupArgs CommonArgs() const;
-    MarkupArgs HitLayoutArgs() const;
     bool SizesWidth() const;
     bool SizesHeight() const;
 
@@ -148,11 +135,11 @@ public:
     // Size hints and automatic sizing (LumettaSizing.cpp).
     static constexpr int kAutoSizeMargin = 6;        // added to the measured markup, whatever the frame
     static constexpr int kAutoSizeWidthRoom = 65535; // lines break only where the markup breaks them
+    static constexpr int kAutoSizeHeightRoom = 250;  // a tall markup is reached over several paints
     // The markup's widest line and total height, laid out width pixels wide
     // (negative: as wide as kAutoSizeWidthRoom); invalid when a picture
     // cannot be read. The one measure that size hints and automatic sizing read.
     QSize MeasuredSize(int width) const;
-    QSize MeasureAt(int width) const;
     int FrameInset() const;
     QSize FrameAndMargin() const;
     bool InLayout() const;
@@ -165,7 +152,7 @@ public:
     // Keyboard and screen-reader access.
     void SetUpKeyboardAccess();
     void MarkupTextChanged();
-    const MarkupResult& MeasuredLayout() const;
+    const MarkupResult& MeasuredLayout() const { return document_.Layout().Whole; }
     std::optional<TRect> ParamRectAt(int index) const;
     int PaintedFocusIndex() const;
     bool MoveFocusBy(int step);
@@ -195,9 +182,6 @@ public:
     TColor shadowColor_ = clGray;
     bool hover_ = false;
     Qt::LayoutDirection textDirection_ = Qt::LayoutDirectionAuto;
-    // Where the markup's lines may break and how it reads: found once for a
-    // markup, whatever width it is laid out at.
-    mutable AnalysisStore analyses_;
     int hoverIndex_ = -1;
     TColor hoverColor_ = clNone;
     TColor hoverFontColor_ = clNone;
@@ -217,13 +201,10 @@ public:
     TCursor cursor_ = crDefault;
     const ImageSource* pictures_ = nullptr;
     std::set<std::string> reportedErrors_;
-    std::optional<PaintLayout> paintLayout_;
-    mutable std::optional<HitLayoutKept> hitLayout_;
-    mutable std::optional<MarkupResult> wholeLayout_; // all of the markup, for the keyboard and readers
-    mutable std::optional<QStringList> paramNames_;   // its anchors' names
-    mutable std::optional<ParamValues> paramValues_;  // the parameters' values, by name
-    // The markup measured at a width: layouts ask for the same sizes many times.
-    mutable std::map<int, QSize> measuredSizes_;
+    // Made when first asked for, however const the question.
+    mutable LumettaDocument document_{*this};
+    mutable std::optional<QStringList> paramNames_;  // its anchors' names
+    mutable std::optional<ParamValues> paramValues_; // the parameters' values, by name
     std::optional<QCursor> ownerCursor_;
     bool showingOrHiding_ = false;   // between Qt's show or hide event and its report to the parent
     bool settingWidgetFont_ = false; // SetFont hands Font to the widget

@@ -1,0 +1,105 @@
+#include "control/LumettaDocument.h"
+
+#include "platform/QtCanvas.h"
+
+namespace lumetta {
+
+void LumettaDocument::Stale()
+{
+    layout_.reset();
+    failed_.reset();
+    pictures_.reset();
+    measured_.clear();
+}
+
+// A new size (which a hidden control hears of only when shown) needs the
+// layout made again; so does a picture that reads differently now, or no
+// longer reads, and the new layout meets the error where the markup uses it.
+bool LumettaDocument::Holds() const
+{
+    try {
+        return layout_ && hitBounds_ == owner_.HitBounds() && (!pictures_ || pictures_->StillAnswered());
+    } catch (const ImageError&) {
+        return false;
+    }
+}
+
+MarkupArgs LumettaDocument::Args(NotedPictures* pictures)
+{
+    MarkupArgs args = owner_.LayoutArgs();
+    if (pictures)
+        args.Pictures = pictures;
+    args.Analyses = &analyses_;
+    return args;
+}
+
+const MarkupLayout& LumettaDocument::Layout()
+{
+    if (Holds())
+        return *layout_;
+    const MarkupArgs ownerArgs = owner_.LayoutArgs();
+    pictures_ = ownerArgs.Pictures ? std::make_unique<NotedPictures>(*ownerArgs.Pictures) : nullptr;
+    QtCanvas measurer(nullptr, owner_.Colors());
+    bounds_ = owner_.PrepareMarkupCanvas(measurer);
+    hitBounds_ = owner_.HitBounds();
+    layout_ = LayOutMarkup(measurer, owner_.DisplayText(), bounds_, hitBounds_, Args(pictures_.get()));
+    failed_.reset();
+    if (!layout_->Error)
+        return *layout_;
+    failed_ = std::move(layout_);
+    layout_.reset();
+    pictures_.reset();
+    return *failed_;
+}
+
+// Hovering or focusing an anchor whose styles reach beyond it is drawn as
+// the engine draws it, laid out anew.
+void LumettaDocument::DrawApart(Canvas& canvas, const AnchorStyling& styling)
+{
+    MarkupArgs args = Args(pictures_.get());
+    args.HoverIndex = styling.Hovered == 0 ? -1 : styling.Hovered;
+    args.FocusIndex = styling.Focused - 1;
+    MarkupResult result;
+    try {
+        DrawMarkup(canvas, owner_.DisplayText(), bounds_, args, result);
+    } catch (const ImageError& error) {
+        owner_.ReportImageError(error);
+    }
+}
+
+bool LumettaDocument::Draw(Canvas& canvas, const TRect& area, const AnchorStyling& styling)
+{
+    const MarkupLayout& layout = Layout();
+    if (layout.Error) {
+        layout.Drawing.Replay(canvas, area, styling);
+        owner_.ReportImageError(*layout.Error);
+        return false;
+    }
+    if (layout.Restyles(styling.Hovered, styling.Focused))
+        layout.Drawing.Replay(canvas, area, styling);
+    else
+        DrawApart(canvas, styling);
+    return true;
+}
+
+QSize LumettaDocument::MeasuredAt(int width)
+{
+    if (Holds() && bounds_.Width() == width)
+        return {layout_->Whole.MaxWidth, layout_->Whole.TotalHeight};
+    const auto kept = measured_.find(width);
+    if (kept != measured_.end())
+        return kept->second;
+    QtCanvas measurer(nullptr, owner_.Colors());
+    owner_.PrepareMarkupCanvas(measurer);
+    MarkupArgs args = Args(nullptr);
+    args.Mode = MarkupMode::Measure;
+    MarkupResult result;
+    try {
+        DrawMarkup(measurer, owner_.DisplayText(), {0, 0, width, 0}, args, result);
+    } catch (const ImageError&) {
+        return {}; // painting reports it; a picture that could not be read is tried again
+    }
+    return measured_[width] = QSize(result.MaxWidth, result.TotalHeight);
+}
+
+} // namespace lumetta

@@ -1,0 +1,76 @@
+#pragma once
+
+// The markup behind a TLumetta, laid out once for everything that reads it.
+// Not installed.
+#include "markup/MarkupLayout.h"
+#include "markup/NotedPictures.h"
+#include "platform/SystemColors.h"
+
+#include <QSize>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumetta {
+
+// What a document asks of the control it lays the markup out for.
+class DocumentOwner {
+public:
+    virtual ~DocumentOwner() = default;
+
+    virtual std::string DisplayText() const = 0;
+    virtual SystemColors Colors() const = 0;
+    // Puts the canvas in the state painting leaves it in before the markup
+    // (font, brush, pen) and returns where the markup is laid out.
+    virtual TRect PrepareMarkupCanvas(Canvas& canvas) const = 0;
+    // Where hits are tested, which a frame may make wider than the markup.
+    virtual TRect HitBounds() const = 0;
+    // What every layout and measure is made with: colours, pictures, direction.
+    virtual MarkupArgs LayoutArgs() const = 0;
+    virtual void ReportImageError(const ImageError& error) = 0;
+};
+
+// One layout of the markup, by one engine call, that painting, hit tests,
+// hover, hints, size hints, the keyboard and screen readers all read: the
+// drawing (which shows any anchor hovered or focused as it is replayed), the
+// hot boxes, and the anchors, text and size of all the markup. It goes stale
+// in one place, Stale, and is made again when next asked for.
+class LumettaDocument {
+public:
+    explicit LumettaDocument(DocumentOwner& owner) : owner_(owner) {}
+
+    // Anything a layout depends on changed.
+    void Stale();
+    // The kept layout, made if there is none or a picture it drew reads
+    // differently now. A layout that a picture's error ended is not kept:
+    // the next call tries again.
+    const MarkupLayout& Layout();
+    // Draws what of the markup meets area, as painting placed the canvas,
+    // with an anchor hovered and one focused. An image error that ended the
+    // layout is reported, what came before it drawn, and false returned.
+    bool Draw(Canvas& canvas, const TRect& area, const AnchorStyling& styling);
+    // The markup's widest line and total height laid out width pixels wide;
+    // invalid when a picture cannot be read. From the kept layout when it is
+    // that wide, else measured and kept for the width until stale.
+    QSize MeasuredAt(int width);
+
+private:
+    bool Holds() const;
+    MarkupArgs Args(NotedPictures* pictures);
+    void DrawApart(Canvas& canvas, const AnchorStyling& styling);
+
+    DocumentOwner& owner_;
+    std::optional<MarkupLayout> layout_;
+    std::optional<MarkupLayout> failed_; // the last layout a picture's error ended, until the next
+    TRect bounds_;                       // where the kept layout lies
+    TRect hitBounds_;                    // and where its hits are tested
+    std::unique_ptr<NotedPictures> pictures_;
+    std::map<int, QSize> measured_;
+    // Where the markup's lines may break and how it reads: found once for a
+    // markup, whatever width it is laid out at.
+    AnalysisStore analyses_;
+};
+
+} // namespace lumetta
