@@ -62,18 +62,15 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent), d_ptr(std::make_unique<TL
     d->font_.Color = clWindowText;
     d->autoSizing_ = false;
     d->htmlText_ = std::make_unique<TStringList>();
-    // The anchor numbered as the hovered one may be another now, or none: the
-    // next mouse position decides again.
     d->htmlText_->OnChange = [this, d] {
-        if (d->pictures_)
-            d->pictures_->ForgetPictures(); // pictures are decoded once per markup
-        d->hoverIndex_ = -1;
         d->paramValues_.reset();
-        d->Relayout();
-        d->ContentSizeChanged();
-        d->MarkupTextChanged();
+        d->DisplayTextChanged();
         emit htmlTextChanged();
     };
+    // The lines wrap at the width: a scroll area that resizes the control asks it how tall to be.
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     d->paramColor_ = clGreen;
     d->shadowColor_ = clGray;
     d->shadowOffset_ = 2;
@@ -523,6 +520,24 @@ std::string TLumetta::GetDisplayText() const
     return JoinLines(d->htmlText_->Lines());
 }
 
+// The anchor numbered as the hovered one may be another now, or none: the
+// next mouse position decides again.
+void TLumettaPrivate::DisplayTextChanged()
+{
+    if (pictures_)
+        pictures_->ForgetPictures(); // pictures are decoded once per markup
+    hoverIndex_ = -1;
+    Relayout();
+    ContentSizeChanged();
+    MarkupTextChanged();
+}
+
+void TLumetta::DisplayTextChanged()
+{
+    Q_D(TLumetta);
+    d->DisplayTextChanged();
+}
+
 void TLumetta::MarkupChanged()
 {
     Q_D(TLumetta);
@@ -656,10 +671,10 @@ QSize TLumetta::Paint(Canvas& canvas)
 QSize TLumetta::Paint(Canvas& canvas, const TRect& area)
 {
     Q_D(TLumetta);
-    d->PrepareMarkupCanvas(canvas);
-    if (!d->document_.Draw(canvas, area, d->Styling()))
+    const std::optional<TSize> drawn = d->document_.Draw(canvas, d->PrepareMarkupCanvas(canvas), area, d->Styling());
+    if (!drawn)
         return size();
-    const TSize measured = d->document_.Layout().Whole.Drawn;
+    const TSize measured = *drawn;
     QSize settled = size();
     if (d->autoSizing_ && d->SizesHeight())
         settled.setHeight(measured.cy + TLumettaPrivate::kAutoSizeMargin);

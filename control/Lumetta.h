@@ -376,6 +376,9 @@ signals:
 protected:
     virtual std::string GetDisplayText() const;
     virtual void MarkupChanged();
+    /// A subclass whose GetDisplayText now answers otherwise says so here:
+    /// the control lays the text out, sizes itself and tells screen readers again.
+    void DisplayTextChanged();
 
     // Draws the control on canvas; returns the size that automatic sizing
     // asks for, which is the current size when nothing is to change. The

@@ -52,34 +52,39 @@ const MarkupLayout& LumettaDocument::Layout()
     return *failed_;
 }
 
-// Hovering or focusing an anchor whose styles reach beyond it is drawn as
-// the engine draws it, laid out anew.
-void LumettaDocument::DrawApart(Canvas& canvas, const AnchorStyling& styling)
+// Laid out on the canvas itself, as the engine draws: for a canvas that
+// measures otherwise, and for an anchor hovered or focused whose styles
+// reach beyond it.
+std::optional<TSize> LumettaDocument::DrawApart(Canvas& canvas, const TRect& bounds, const AnchorStyling& styling)
 {
     MarkupArgs args = Args(pictures_.get());
     args.HoverIndex = styling.Hovered == 0 ? -1 : styling.Hovered;
     args.FocusIndex = styling.Focused - 1;
     MarkupResult result;
     try {
-        DrawMarkup(canvas, owner_.DisplayText(), bounds_, args, result);
+        DrawMarkup(canvas, owner_.DisplayText(), bounds, args, result);
     } catch (const ImageError& error) {
         owner_.ReportImageError(error);
+        return std::nullopt;
     }
+    return TSize{result.MaxWidth, result.TotalHeight};
 }
 
-bool LumettaDocument::Draw(Canvas& canvas, const TRect& area, const AnchorStyling& styling)
+std::optional<TSize> LumettaDocument::Draw(Canvas& canvas, const TRect& bounds, const TRect& area,
+                                           const AnchorStyling& styling)
 {
+    if (!dynamic_cast<QtCanvas*>(&canvas))
+        return DrawApart(canvas, bounds, styling);
     const MarkupLayout& layout = Layout();
     if (layout.Error) {
         layout.Drawing.Replay(canvas, area, styling);
         owner_.ReportImageError(*layout.Error);
-        return false;
+        return std::nullopt;
     }
-    if (layout.Restyles(styling.Hovered, styling.Focused))
-        layout.Drawing.Replay(canvas, area, styling);
-    else
-        DrawApart(canvas, styling);
-    return true;
+    if (!layout.Restyles(styling.Hovered, styling.Focused))
+        return DrawApart(canvas, bounds, styling);
+    layout.Drawing.Replay(canvas, area, styling);
+    return layout.Whole.Drawn;
 }
 
 QSize LumettaDocument::MeasuredAt(int width)

@@ -47,10 +47,13 @@ public:
     // differently now. A layout that a picture's error ended is not kept:
     // the next call tries again.
     const MarkupLayout& Layout();
-    // Draws what of the markup meets area, as painting placed the canvas,
-    // with an anchor hovered and one focused. An image error that ended the
-    // layout is reported, what came before it drawn, and false returned.
-    bool Draw(Canvas& canvas, const TRect& area, const AnchorStyling& styling);
+    // Draws what of the markup meets area, as painting placed the canvas and
+    // bounds, with an anchor hovered and one focused; returns the size of
+    // the lines drawn. A canvas that measures as the document's own is drawn
+    // on from the kept layout; any other gets a layout of its own, kept by
+    // no one. An image error that ends the drawing is reported, what came
+    // before it drawn, and nothing returned.
+    std::optional<TSize> Draw(Canvas& canvas, const TRect& bounds, const TRect& area, const AnchorStyling& styling);
     // The markup's widest line and total height laid out width pixels wide;
     // invalid when a picture cannot be read. From the kept layout when it is
     // that wide, else measured and kept for the width until stale.
@@ -59,7 +62,7 @@ public:
 private:
     bool Holds() const;
     MarkupArgs Args(NotedPictures* pictures);
-    void DrawApart(Canvas& canvas, const AnchorStyling& styling);
+    std::optional<TSize> DrawApart(Canvas& canvas, const TRect& bounds, const AnchorStyling& styling);
 
     DocumentOwner& owner_;
     std::optional<MarkupLayout> layout_;

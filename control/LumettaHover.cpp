@@ -226,6 +226,8 @@ bool TLumetta::event(QEvent* event)
         break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent: d->showingOrHiding_ = false; break;
+    // Another screen may measure fonts otherwise.
+    case QEvent::ScreenChangeInternal: d->Relayout(); break;
     default: break;
     }
     ReportImageErrorsOf([&] {

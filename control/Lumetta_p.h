@@ -58,6 +58,8 @@ public:
 
     // Anything a layout depends on changed: it is made again when next needed.
     void LayoutStale();
+    // The markup displayed changed: laid out, sized and announced again.
+    void DisplayTextChanged();
     // How the drawing shows the hovered and the focused anchor now.
     AnchorStyling Styling() const;
     // Throws the image error that ended the layout: the hit test passes it on.

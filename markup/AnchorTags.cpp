@@ -44,9 +44,8 @@ void OpenForReplay(LinePass& pass)
     const MarkupArgs& args = st.Args;
     Canvas& canvas = pass.Canvas;
     const int anchor = st.Flow.AnchorCount;
-    // Hovering would take the underline away at the closer, and turn rotated
-    // text back where the anchor does not change the colour.
-    if (anchor > kMaxTokenAnchor || canvas.font.Has(fsUnderline) || (st.Flow.UnrotatedFont && args.NoColors))
+    // Hovering would turn rotated text back where the anchor does not change the colour.
+    if (anchor > kMaxTokenAnchor || (st.Flow.UnrotatedFont && args.NoColors))
         Entangle(pass, anchor);
     // Inside another anchor the colours from before stand for that one's;
     // a token of an anchor that has closed was carried out of it by a style.
@@ -69,17 +68,20 @@ void OpenForReplay(LinePass& pass)
 }
 
 // Hovered, the closer would give back the colours from before the anchor and
-// drop the underline; not hovered, it leaves them. Where the two part, the
-// anchor is entangled.
+// drop the underline; not hovered, it leaves them. Where the two part in
+// colour, the anchor is entangled; an underline left is owed until a U tag
+// settles it, and entangles the anchor if text is drawn meanwhile.
 void CloseForReplay(LinePass& pass, bool closesAnAnchor)
 {
     MarkupRenderState& st = pass.State;
     Canvas& canvas = pass.Canvas;
     const int anchor = st.Flow.AnchorCount;
-    if (!closesAnAnchor || canvas.font.Has(fsUnderline) || (st.Flow.UnrotatedFont && st.Args.NoColors)) {
+    if (!closesAnAnchor || (st.Flow.UnrotatedFont && st.Args.NoColors)) {
         Entangle(pass, anchor);
         return;
     }
+    if (canvas.font.Has(fsUnderline))
+        st.Flow.UnderlineOwedBy = anchor;
     if (canvas.brushColor == kAnchorBrushToken + anchor)
         canvas.brushColor = canvas.anchor.Brush;
     else if (st.Args.HoverColor != clNone)

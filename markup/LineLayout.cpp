@@ -272,9 +272,8 @@ void DrawRun(LinePass& pass, const std::string& text)
     }
     canvas.DrawRun(text, run);
     canvas.bidiLevel = 0;
-    // Hovering would underline the run anyway, then take an underline of its own away at the closer.
-    if (st.Args.StylesAtReplay && st.Args.Hover && canvas.anchor.Index != 0 && canvas.font.Has(fsUnderline))
-        st.Out.EntangledAnchors.push_back(canvas.anchor.Index);
+    if (st.Flow.UnderlineOwedBy != 0)
+        st.Out.EntangledAnchors.push_back(st.Flow.UnderlineOwedBy);
     const TSize size = canvas.MeasureRun(text);
     if (st.Flow.InAnchor)
         pass.SpanAnchor(run.Left, SatAdd(run.Left, size.cx));

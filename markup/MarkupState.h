@@ -45,6 +45,9 @@ struct TextFlow {
     TColor SavedPenColor = clBlack;
     std::optional<Font> UnrotatedFont; // the one slot R saves the font in
     int UnrotatedAnchor = 0;           // the anchor it was saved in, when styled at replay
+    // Styled at replay: the anchor whose closer, hovered, would have taken
+    // away an underline that the markup still has, until a U tag decides.
+    int UnderlineOwedBy = 0;
 
     // What of the flow decides where the lines to come break and where their
     // anchors lie: all but the colours.

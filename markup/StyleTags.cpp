@@ -18,7 +18,12 @@ void AddBold(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsBold); }
 void RemoveBold(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsBold); }
 void AddItalic(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsItalic); }
 void RemoveItalic(std::string_view, LinePass& pass) { ChangeFont(pass).Remove(fsItalic); }
-void AddUnderline(std::string_view, LinePass& pass) { ChangeFont(pass).Add(fsUnderline); }
+// Either U tag sets the underline alike, hovered or not.
+void AddUnderline(std::string_view, LinePass& pass)
+{
+    pass.State.Flow.UnderlineOwedBy = 0;
+    ChangeFont(pass).Add(fsUnderline);
+}
 
 // Hovered, the anchor's own underline would go too.
 void RemoveUnderline(std::string_view, LinePass& pass)
@@ -26,6 +31,7 @@ void RemoveUnderline(std::string_view, LinePass& pass)
     const MarkupArgs& args = pass.State.Args;
     if (args.StylesAtReplay && args.Hover && pass.Canvas.anchor.Index != 0 && pass.Draws())
         pass.State.Out.EntangledAnchors.push_back(pass.Canvas.anchor.Index);
+    pass.State.Flow.UnderlineOwedBy = 0;
     ChangeFont(pass).Remove(fsUnderline);
 }
 

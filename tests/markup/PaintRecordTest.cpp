@@ -166,9 +166,10 @@ TEST(PaintRecordTest, StyledAtReplayEachAnchorShowsAsDrawnHoveredAndFocused)
     const GeneratedPictures pictures;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pieces(5, 80), width(40, 300);
-    // The first three are what labels hold: none of their anchors may need drawing again.
+    // The first four are what labels hold: none of their anchors may need drawing again.
     const std::vector<std::string> handWritten = {
         "<A href=a>one</A> and <A href=b>two <B>bold</B></A>",
+        "<LI>Backup <U><A href=a>every day</A></U> of <U><A href=b>it</A></U><BR><LI><U><A href=c>c</A></U>",
         "<A href=a>x<FONT color=#FF0000>red</FONT>y</A>z",
         "<A href=a>long anchor text that wraps over lines</A> end",
         "<U>under <A href=a>link</A> still</U>",
@@ -199,7 +200,7 @@ TEST(PaintRecordTest, StyledAtReplayEachAnchorShowsAsDrawnHoveredAndFocused)
             const PaintRecord record = recorder.Take();
             args.StylesAtReplay = false;
             const bool unfit = record.TokensAstray() || Entangled(result, 0);
-            ASSERT_FALSE(i < 3 && (unfit || !result.EntangledAnchors.empty())) << markup;
+            ASSERT_FALSE(i < 4 && (unfit || !result.EntangledAnchors.empty())) << markup;
             for (int anchor = 0; anchor <= std::min(result.AnchorCount, 6) && !unfit; ++anchor) {
                 if (anchor != 0 && Entangled(result, anchor))
                     continue;
