@@ -47,7 +47,7 @@ endif()
 configure_package_config_file(cmake/LumettaConfig.cmake.in ${PROJECT_BINARY_DIR}/LumettaConfig.cmake
   INSTALL_DESTINATION ${LUMETTA_CMAKE_DIR}
 )
-# Until 1.0 a minor version may change the interface, so 0.2 accepts 0.2.x only.
+# Until 1.0 a minor version may change the interface, so 0.3 accepts 0.3.x only.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/LumettaConfigVersion.cmake
   COMPATIBILITY SameMinorVersion
 )

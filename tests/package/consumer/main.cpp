@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-static_assert(LUMETTA_VERSION >= LUMETTA_VERSION_CHECK(0, 2, 0), "the version header is installed");
+static_assert(LUMETTA_VERSION >= LUMETTA_VERSION_CHECK(0, 3, 0), "the version header is installed");
 
 int main(int argc, char* argv[])
 {
