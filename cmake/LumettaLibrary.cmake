@@ -1,24 +1,42 @@
-# lumetta_library(TARGET EXPORT_NAME SOURCES...): one layer's library, static
-# or shared as BUILD_SHARED_LIBS says, known as Lumetta::EXPORT_NAME both in
-# the tree and to an installed package's users.
+# lumetta_library(TARGET EXPORT_NAME SOURCES...): one layer's library, known as
+# Lumetta::EXPORT_NAME both in the tree and to an installed package's users.
 #
-# Shared libraries keep the compiler's default visibility: every class and
-# function a consumer reaches is exported without marking each one.
+# Static (the default), each layer is an archive of its own. Shared, a program
+# loads one library, LUMETTA_SHARED_LIBRARY (the top layer): the layers below
+# it are compiled into it, so the control calls the engine's internals inside
+# the library while only what the installed headers declare, marked
+# LUMETTA_EXPORT, is exported. Their Lumetta:: names then stand for that one
+# library, so that no program holds the engine, or a Qt meta-object, twice.
+#
 # 0.x releases may break the ABI with every minor version, hence the
 # MAJOR.MINOR soname.
 function(lumetta_library target export_name)
-  add_library(${target} ${ARGN})
-  add_library(Lumetta::${export_name} ALIAS ${target})
+  if(BUILD_SHARED_LIBS AND NOT target STREQUAL LUMETTA_SHARED_LIBRARY)
+    add_library(${target} OBJECT ${ARGN})
+    add_library(${target}_interface INTERFACE)
+    target_link_libraries(${target}_interface INTERFACE ${LUMETTA_SHARED_LIBRARY})
+    set_target_properties(${target}_interface PROPERTIES EXPORT_NAME ${export_name})
+    add_library(Lumetta::${export_name} ALIAS ${target}_interface)
+  else()
+    add_library(${target} ${ARGN})
+    add_library(Lumetta::${export_name} ALIAS ${target})
+    set_target_properties(${target} PROPERTIES
+      EXPORT_NAME ${export_name}
+      VERSION ${PROJECT_VERSION}
+      SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+    )
+  endif()
   set_target_properties(${target} PROPERTIES
-    EXPORT_NAME ${export_name}
-    VERSION ${PROJECT_VERSION}
-    SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
-    # The Designer plugin is a shared module that takes in the static libraries.
+    # The Designer plugin is a shared module that takes in the static
+    # libraries, and a shared build takes in the lower layers' objects.
     POSITION_INDEPENDENT_CODE ON
-    # Installed shared, each finds the layers below it beside itself, wherever
-    # the prefix is.
-    INSTALL_RPATH "$ORIGIN"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
   )
+  if(NOT BUILD_SHARED_LIBS)
+    # LUMETTA_EXPORT marks nothing, in the archives or in what includes them.
+    target_compile_definitions(${target} PUBLIC LUMETTA_STATIC_DEFINE)
+  endif()
   target_compile_features(${target} PUBLIC cxx_std_17)
   # Headers are included with their layer, from the source root: "markup/Canvas.h".
   target_include_directories(${target} PUBLIC
@@ -26,4 +44,17 @@ function(lumetta_library target export_name)
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
     $<INSTALL_INTERFACE:${LUMETTA_INSTALL_INCLUDEDIR}>
   )
+endfunction()
+
+# lumetta_link_layers(TARGET LAYERS...): TARGET, the shared library, builds on
+# the layers below it. Static, it links the one just below, which brings the
+# rest; shared, it takes in every layer's objects, with what they link, and
+# passes on only the Qt modules its headers name.
+function(lumetta_link_layers target)
+  if(BUILD_SHARED_LIBS)
+    target_link_libraries(${target} PRIVATE ${ARGN} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  else()
+    list(GET ARGN 0 below)
+    target_link_libraries(${target} PUBLIC ${below})
+  endif()
 endfunction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LumettaExport.h"
 #include "control/PopupListBox.h"
 #include "markup/Canvas.h"
 #include "markup/Font.h"
@@ -49,7 +50,7 @@ struct ParamHit {
 /// name. It paints on its parent (no native window of its own); every setter
 /// only schedules a repaint. Its Qt face (signals, QColor, QString and QFont
 /// accessors, size hints) stands beside its own names.
-class TLumetta : public QWidget {
+class LUMETTA_EXPORT TLumetta : public QWidget {
     Q_OBJECT
     // Each colour is a property twice: by its integer name, for forms that
     // set it as a TColor, and in lower case as the QColor that Designer edits.

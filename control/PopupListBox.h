@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LumettaExport.h"
+
 #include <QListWidget>
 
 #include <string>
@@ -13,7 +15,7 @@ class TStringList;
 // own, placed in screen coordinates. Enter or a click on an item chooses the
 // item as the parameter's value, which the control then stores; Escape
 // closes it; losing the activation hides it.
-class TPopupListBox : public QListWidget {
+class LUMETTA_EXPORT TPopupListBox : public QListWidget {
     Q_OBJECT
 
 public:
@@ -49,6 +51,6 @@ private:
 
 // Fits the list's width to its widest item, with room for a scroll bar when
 // the items do not fit its height.
-void SizeListToItems(TPopupListBox& listBox);
+LUMETTA_EXPORT void SizeListToItems(TPopupListBox& listBox);
 
 } // namespace lumetta

@@ -5,8 +5,13 @@
 #include <QIcon>
 
 // The icon lives in the Qt layer's resources, which a static library
-// registers only when asked.
-static void RegisterLumettaImages() { Q_INIT_RESOURCE(lumetta_images); }
+// registers only when asked; the shared one registers them as it loads.
+static void RegisterLumettaImages()
+{
+#ifdef LUMETTA_STATIC_DEFINE
+    Q_INIT_RESOURCE(lumetta_images);
+#endif
+}
 
 namespace lumetta {
 

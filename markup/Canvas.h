@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LumettaExport.h"
 #include "markup/Font.h"
 #include "markup/Types.h"
 
@@ -29,7 +30,7 @@ struct AnchorMark {
 
 // The surface the engine measures and draws on. The font, brush and pen are
 // plain values that the engine sets before it measures or draws.
-class Canvas {
+class LUMETTA_EXPORT Canvas {
 public:
     virtual ~Canvas() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LumettaExport.h"
 #include "markup/Types.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ enum FontStyle : std::uint8_t {
 };
 
 // A font as a plain value: the engine copies, compares and edits it freely.
-struct Font {
+struct LUMETTA_EXPORT Font {
     std::string Face = "Sans";
     int Size = 9;        // points; used when PixelHeight is 0
     int PixelHeight = 0; // character height in pixels; 0 when the font is given by Size

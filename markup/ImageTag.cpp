@@ -1,5 +1,5 @@
 #include "markup/HitMap.h"
-#include "markup/Images.h"
+#include "markup/ImageDrawing.h"
 #include "markup/Tags.h"
 #include "markup/TextUtils.h"
 

@@ -1,4 +1,4 @@
-#include "markup/Images.h"
+#include "markup/ImageDrawing.h"
 
 #include "markup/TextUtils.h"
 

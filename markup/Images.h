@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LumettaExport.h"
 #include "markup/Canvas.h"
 
 #include <memory>
@@ -11,7 +12,7 @@
 namespace lumetta {
 
 // Raised by an image source when a file or resource exists but cannot be read.
-class ImageError : public std::runtime_error {
+class LUMETTA_EXPORT ImageError : public std::runtime_error {
 public:
     ImageError(const std::string& name, const std::string& reason)
         : std::runtime_error(name + ": " + reason), name_(name), reason_(reason)
@@ -26,7 +27,7 @@ private:
 };
 
 // A list of same-sized images, referenced by index.
-class ImageList {
+class LUMETTA_EXPORT ImageList {
 public:
     virtual ~ImageList() = default;
     virtual int Count() const = 0;
@@ -51,7 +52,7 @@ enum class IconLookup { ExistingPath, NameOnly };
 // Where the engine's pictures come from: files, the program's resources and
 // the system's icons of files, folders and file types. A source that holds
 // only files reports no resources and no icons.
-class ImageSource {
+class LUMETTA_EXPORT ImageSource {
 public:
     virtual ~ImageSource() = default;
     // True for an existing file that is not a directory.
@@ -85,30 +86,5 @@ public:
     // The icon at its size, transparent where it is; empty for an index not held.
     virtual Bitmap SystemIcon(int, IconSize) const { return {}; }
 };
-
-// A size times scale, rounded to the nearest integer, halves to the even one.
-int ScaledSize(int size, double scale);
-
-// Copies the whole bitmap, scaled to the rectangle, as drawn onto a new white
-// bitmap: opaque, and white where the bitmap is transparent.
-void StretchBitmapToRect(Canvas& canvas, const TRect& rect, const Bitmap& bitmap);
-
-enum class IconFit { OwnSize, Scaled }; // Scaled: stretched to its size times the scale
-enum class IconUse { Draw, SizeOnly };
-
-// Where and how DrawSystemIcon puts an icon: its top-left corner at (X, Y).
-struct IconPlacement {
-    int X = 0;
-    int Y = 0;
-    double Scale = 1.0;
-    IconFit Fit = IconFit::OwnSize;
-    IconUse Use = IconUse::Draw;
-};
-
-// Draws the system icon that source names (an index, or a path whose icon is
-// that of its type) as placement says. Returns the unscaled icon size;
-// without a source, 0 by 0.
-TSize DrawSystemIcon(Canvas& canvas, const ImageSource* icons, IconSize size, std::string_view source,
-                     const IconPlacement& placement);
 
 } // namespace lumetta

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LumettaExport.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 // descriptions and Qt Designer name them. This is the namespace's one
 // Q_NAMESPACE: further enumerations for Qt's meta-object system belong here.
 namespace lumetta {
-Q_NAMESPACE
+Q_NAMESPACE_EXPORT(LUMETTA_EXPORT)
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 Q_ENUM_NS(TAlign)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LumettaExport.h"
 #include "markup/Images.h"
 
 #include <QImage>
@@ -11,7 +12,7 @@ namespace lumetta {
 
 // A list of same-sized images that controls refer to by index. Controls
 // that use a list learn of its end through QObject::destroyed.
-class TImageList : public QObject, public ImageList {
+class LUMETTA_EXPORT TImageList : public QObject, public ImageList {
     Q_OBJECT
 
 public:

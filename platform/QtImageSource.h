@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LumettaExport.h"
 #include "markup/Images.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ namespace lumetta {
 // picture in each of its passes, on every paint and every mouse move. Up to
 // kMaxKeptPictures pictures and kMaxKeptBytes are kept, the least recently
 // used dropped first.
-class QtImageSource : public ImageSource {
+class LUMETTA_EXPORT QtImageSource : public ImageSource {
 public:
     static constexpr int kMaxImageSide = 16384;
     static constexpr qint64 kMaxImageBytes = qint64(32) << 20;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LumettaExport.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,7 +11,7 @@ namespace lumetta {
 
 // Lines of text that tell their owner of every change. The full text form
 // ends each line with a carriage return and a line feed.
-class TStringList {
+class LUMETTA_EXPORT TStringList {
 public:
     TStringList() = default;
     explicit TStringList(std::vector<std::string> lines) : lines_(std::move(lines)) {}

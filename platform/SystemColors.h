@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LumettaExport.h"
 #include "markup/Types.h"
 
 #include <QColor>
@@ -13,7 +14,7 @@ namespace lumetta {
 // Turns a TColor into a QColor. Explicit colours are $00BBGGRR; the desktop's
 // system colours come from a palette, usually the widget's own, so a control
 // follows the theme it is shown in.
-class SystemColors {
+class LUMETTA_EXPORT SystemColors {
 public:
     explicit SystemColors(QPalette palette = QGuiApplication::palette()) : palette_(std::move(palette)) {}
 
@@ -28,6 +29,6 @@ private:
 
 // The plain colour $00BBGGRR of a QColor, its alpha dropped; an invalid
 // QColor is clNone.
-TColor PlainColor(const QColor& colour);
+LUMETTA_EXPORT TColor PlainColor(const QColor& colour);
 
 } // namespace lumetta

@@ -1,3 +1,4 @@
+#include "markup/ImageDrawing.h"
 #include "tests/markup/FakeImages.h"
 #include "tests/markup/LayoutFixture.h"
 

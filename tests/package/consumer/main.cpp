@@ -1,5 +1,7 @@
 // A press on a parameter whose click handler answers Yes: paramChanged must
-// reach a lambda connected to it. Exit status 0 when it did.
+// reach a lambda connected to it. The markup and a frame are set as a form
+// sets them, through the meta-object system, which a shared library must
+// share with the program. Exit status 0 when all of it worked.
 #include "LumettaVersion.h"
 #include "control/Lumetta.h"
 
@@ -8,14 +10,20 @@
 
 #include <cstdio>
 
-static_assert(LUMETTA_VERSION >= LUMETTA_VERSION_CHECK(0, 2, 0), "the version header is installed");
+static_assert(LUMETTA_VERSION >= LUMETTA_VERSION_CHECK(0, 3, 0), "the version header is installed");
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     lumetta::TLumetta label;
     label.resize(300, 40);
-    label.HTMLText().SetText("Backup: <A href=\"backup\">No</A>");
+    label.setProperty("HTMLText", QStringList{"Backup: <A href=\"backup\">No</A>"});
+    label.setProperty("BevelInner", QVariant::fromValue(lumetta::bvLowered));
+    QObject* object = &label;
+    if (qobject_cast<lumetta::TLumetta*>(object) != &label || label.BevelInner() != lumetta::bvLowered) {
+        std::fprintf(stderr, "the properties set through the meta-object system did not reach the control\n");
+        return 1;
+    }
     label.OnParamClick = [](QObject*, const std::string&, std::string& value) { value = "Yes"; };
     QString changed;
     QObject::connect(&label, &lumetta::TLumetta::paramChanged,
