@@ -226,8 +226,10 @@ bool TLumetta::event(QEvent* event)
         break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent: d->showingOrHiding_ = false; break;
-    // Another screen may measure fonts otherwise.
-    case QEvent::ScreenChangeInternal: d->Relayout(); break;
+    // Another screen may measure fonts otherwise; in another parent
+    // automatic sizing may give the markup other room.
+    case QEvent::ScreenChangeInternal:
+    case QEvent::ParentChange: d->Relayout(); break;
     default: break;
     }
     ReportImageErrorsOf([&] {

@@ -97,12 +97,12 @@ void TLumettaPrivate::SettleAutoSize()
     q->resize(settled);
 }
 
-// A new size lays the markup out anew; a new width wraps the lines anew,
-// which a height that follows them must see.
+// The document sees a new size itself (a hidden control hears of one only
+// when shown); a new width wraps the lines anew, which a height that
+// follows them must see.
 void TLumetta::resizeEvent(QResizeEvent* event)
 {
     Q_D(TLumetta);
-    d->LayoutStale();
     QWidget::resizeEvent(event);
     if (d->autoSizing_ && !d->InLayout() && event->size().width() != event->oldSize().width())
         d->ContentSizeChanged();

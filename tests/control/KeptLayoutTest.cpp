@@ -3,6 +3,10 @@
 #include "control/Lumetta.h"
 #include "platform/ImageList.h"
 
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QMouseEvent>
+#include <QScrollArea>
 #include <QTest>
 
 #include <functional>
@@ -61,6 +65,38 @@ Answers AnswersOf(TLumetta& control)
     return answers;
 }
 
+// Counts the layouts it makes: each reads the display text once.
+class CountingLumetta : public TLumetta {
+public:
+    using TLumetta::DisplayTextChanged;
+    using TLumetta::TLumetta;
+
+    std::string GetDisplayText() const override
+    {
+        ++layouts;
+        return displayed.empty() ? TLumetta::GetDisplayText() : displayed;
+    }
+
+    mutable int layouts = 0;
+    std::string displayed; // a subclass's own text, when set
+};
+
+void MoveMouse(QWidget& widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+// The layouts an action costs, its repaint included.
+template <typename Action> int LayoutsOf(CountingLumetta& control, Action action)
+{
+    const int before = control.layouts;
+    action();
+    control.repaint();
+    return control.layouts - before;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -71,6 +107,9 @@ class KeptLayoutTest : public QObject {
 private slots:
     void ChangeMakesTheLayoutAgain_data();
     void ChangeMakesTheLayoutAgain();
+    void OneLayoutServesEveryReader();
+    void SubclassSaysItsTextChanged();
+    void ScrollAreaShowsAllOfALongLabel();
 };
 
 void KeptLayoutTest::ChangeMakesTheLayoutAgain_data()
@@ -121,6 +160,86 @@ void KeptLayoutTest::ChangeMakesTheLayoutAgain()
     const Answers actual = AnswersOf(kept.control);
     QCOMPARE(actual.hits, expected.hits);
     QVERIFY(actual.pixels == expected.pixels);
+}
+
+// Painting, hit tests, hover, hints, size hints, the keyboard and screen
+// readers read one layout, made once per change.
+void KeptLayoutTest::OneLayoutServesEveryReader()
+{
+    QWidget window;
+    window.resize(400, 200);
+    CountingLumetta control(&window);
+    control.setGeometry(0, 0, 400, 200);
+    control.SetHover(true);
+    control.SetHoverColor(clYellow);
+    control.SetHoverFontColor(clRed);
+    control.SetShowHint(true);
+    control.SetParamHint(true);
+    const int toShow = LayoutsOf(control, [&] {
+        control.HTMLText().SetText("Backup <U><A href=\"time\">every day</A></U> with <A href=\"tool\">Tessera</A><BR>"
+                                   "<B>send</B> <A href=\"send\">Yes</A>");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    });
+    QCOMPARE(toShow, 1);
+
+    const QPoint time = control.ParamRect(QString("time")).center();
+    const QPoint tool = control.ParamRect(QString("tool")).center();
+    QCOMPARE(LayoutsOf(control, [&] { MoveMouse(control, time); }), 0);
+    QCOMPARE(control.HoverIndex(), 1);
+    QCOMPARE(LayoutsOf(control, [&] { MoveMouse(control, tool); }), 0);
+    QCOMPARE(LayoutsOf(control, [&] { MoveMouse(control, {395, 195}); }), 0);
+    QCOMPARE(LayoutsOf(control, [&] { control.setFocus(Qt::TabFocusReason); }), 0);
+
+    QCOMPARE(LayoutsOf(control, [&] { control.SetParamValue("tool", "Vantor"); }), 1);
+    QCOMPARE(LayoutsOf(control,
+                       [&] {
+                           QCOMPARE(control.ParamNames(), (QStringList{"time", "tool", "send"}));
+                           QVERIFY(control.PlainText().contains("Vantor"));
+                           QVERIFY(!control.ParamRect(QString("send")).isEmpty());
+                           (void)control.ParamAt(time);
+                           (void)control.heightForWidth(control.width());
+                           QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&control);
+                           QVERIFY(reader && reader->textInterface());
+                           (void)reader->textInterface()->text(0, reader->textInterface()->characterCount());
+                       }),
+             0);
+    // Lines that break only where the markup breaks them are measured once.
+    QCOMPARE(LayoutsOf(control, [&] { (void)control.sizeHint(); }), 1);
+    QCOMPARE(LayoutsOf(control, [&] { (void)control.sizeHint(); }), 0);
+}
+
+void KeptLayoutTest::SubclassSaysItsTextChanged()
+{
+    CountingLumetta control;
+    control.resize(300, 60);
+    control.displayed = "<A href=\"a\">first</A>";
+    QCOMPARE(control.ParamNames(), QStringList{"a"});
+    control.displayed = "<A href=\"b\">second</A> and <A href=\"c\">third</A>";
+    QCOMPARE(control.ParamNames(), QStringList{"a"}); // it cannot know until told
+    control.DisplayTextChanged();
+    QCOMPARE(control.ParamNames(), (QStringList{"b", "c"}));
+    QVERIFY(control.ParamRect(QString("c")).isValid());
+}
+
+// A scroll area that resizes its widget reaches the last line of a label
+// far taller than the area.
+void KeptLayoutTest::ScrollAreaShowsAllOfALongLabel()
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* control = new TLumetta;
+    std::string markup;
+    for (int i = 0; i < 2000; ++i)
+        markup += "line " + std::to_string(i) + " <A href=\"p" + std::to_string(i) + "\">value</A><BR>";
+    control->HTMLText().SetText(markup);
+    area.setWidget(control);
+    area.resize(300, 200);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(control->height() >= control->heightForWidth(control->width()));
+    QVERIFY(control->ParamRect(QString("p1999")).isValid());
+    QVERIFY(control->ParamRect(QString("p1999")).bottom() < control->height());
 }
 
 QTEST_MAIN(KeptLayoutTest)
