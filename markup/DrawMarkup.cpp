@@ -211,7 +211,7 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
     const std::optional<PassRole> second = st.PastBottom ? std::nullopt : PassesOf(st.Args.Mode).Second;
     RestoreSnapshot(start, second ? Rewind::ForSecondPass : Rewind::AnchorOnly, st, canvas);
     std::optional<PassEnd> hitTestEnd;
-    if (second && st.Args.Mode == MarkupMode::Layout)
+    if (second && st.Args.Mode == MarkupMode::Layout && st.Args.Recorder)
         hitTestEnd = HitTestPassAside(canvas, start, st);
     if (second)
         SecondPass(canvas, *second, st);

@@ -18,9 +18,9 @@ enum class MarkupMode {
     Draw,    // draws the lines that fit in the bounds
     HitTest, // draws nothing; true when (HitX, HitY) lies on anchor text
     Measure, // draws nothing, and lays out all the markup whatever the bounds' height
-    // Draws and tests hits (reporting them to the Recorder) at once, each
-    // line as the two modes would, up to where they stop; then measures the
-    // rest, so that the anchors, text and size are those of all the markup.
+    // Draws and tests hits (reporting them to the Recorder, if any) at once,
+    // each line as the two modes would, up to where they stop; then measures
+    // the rest, so that the anchors, text and size are those of all the markup.
     Layout,
 };
 

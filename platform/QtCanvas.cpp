@@ -523,9 +523,23 @@ void QtCanvas::DrawChar(std::string_view ch, const TRect& rect)
 {
     if (!painter_)
         return;
-    const QString decoded = Decode(ch);
     const int width = ExtentWidth(ch);
+    RunFacts& facts = Current().runs.Find(ch);
     const MeasuredFont& measured = Current();
+    const QRect cell(rect.Left, rect.Top, width, measured.height);
+    // Bullets are drawn on every paint: from their kept glyphs where nothing
+    // needs clipping and the font draws no lines of its own.
+    if (font.Orientation == 0 && !font.Has(fsUnderline) && !font.Has(fsStrikeOut) &&
+        InkFits(facts, ch, cell, ToQRect(rect))) {
+        if (brushColor != clNone)
+            painter_->fillRect(cell, Resolve(brushColor));
+        const QPen pen = painter_->pen();
+        painter_->setPen(Resolve(font.Color));
+        DrawShaped(facts, ch, QPoint(cell.left(), cell.top() + measured.ascent));
+        painter_->setPen(pen);
+        return;
+    }
+    const QString decoded = Decode(ch);
     painter_->save();
     painter_->setClipRect(ToQRect(rect), IntersectWithCurrent(*painter_));
     if (brushColor != clNone)
