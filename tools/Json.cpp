@@ -2,54 +2,59 @@
 
 #include "markup/TextCodec.h"
 
-#include <cstdio>
+#include <QJsonArray>
 
 namespace lumetta::view {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c)
+// The engine's bytes decoded as the canvases decode them, so the output is
+// always valid UTF-8.
+QString Text(std::string_view bytes)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    const std::u32string text = DecodeText(bytes);
+    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+}
+
+QJsonArray RectJson(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+
+QJsonObject OpJson(const DrawOp& op)
+{
+    const Font& f = op.TextFont;
+    return {{"kind", QString::fromLatin1(OpKindName(op.Kind))},
+            {"text", Text(op.Text)},
+            {"rect", RectJson(op.Rect)},
+            {"face", Text(f.Face)},
+            {"size", f.PointSize()},
+            {"style", QString::fromStdString(StyleText(f.Style))},
+            {"color", QString::fromStdString(ColorText(f.Color))},
+            {"brush", QString::fromStdString(ColorText(op.Brush))},
+            {"orientation", f.Orientation},
+            {"pen", QString::fromStdString(ColorText(op.Pen))},
+            {"pen_width", op.PenWidth},
+            {"level", op.Level}};
 }
 
 } // namespace
 
-std::string JsonString(std::string_view bytes)
+QJsonObject HitJson(bool result, const MarkupResult& out)
 {
-    std::string out = "\"";
-    for (char32_t c : DecodeText(bytes)) {
-        switch (c) {
-        case U'"': out += "\\\""; break;
-        case U'\\': out += "\\\\"; break;
-        case U'\n': out += "\\n"; break;
-        case U'\r': out += "\\r"; break;
-        case U'\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
-                out += escape;
-            } else {
-                AppendUtf8(out, c);
-            }
-        }
-    }
-    return out + '"';
+    return {{"result", result},
+            {"name", Text(out.HitName)},
+            {"index", out.HitIndex},
+            {"rect", out.HitIndex == -1 ? QJsonValue() : RectJson(out.AnchorRect)}};
+}
+
+QJsonObject DumpJson(const MarkupResult& out, const std::vector<DrawOp>& ops)
+{
+    QJsonArray opsJson;
+    for (const DrawOp& op : ops)
+        opsJson.append(OpJson(op));
+    return {{"max_width", out.MaxWidth},
+            {"total_height", out.TotalHeight},
+            {"anchor_count", out.AnchorCount},
+            {"plain_text", Text(out.PlainText)},
+            {"ops", opsJson}};
 }
 
 } // namespace lumetta::view

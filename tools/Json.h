@@ -1,12 +1,18 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "markup/DrawMarkup.h"
+#include "markup/DrawOp.h"
+
+#include <QJsonObject>
+
+#include <vector>
 
 namespace lumetta::view {
 
-// A JSON string literal of the engine's bytes, decoded as the canvases decode
-// them, so the output is always valid UTF-8.
-std::string JsonString(std::string_view bytes);
+// What --hit prints: the hit test's return value and the anchor it found.
+QJsonObject HitJson(bool result, const MarkupResult& out);
+
+// What --dump prints: the layout's measures and every drawing operation, in order.
+QJsonObject DumpJson(const MarkupResult& out, const std::vector<DrawOp>& ops);
 
 } // namespace lumetta::view

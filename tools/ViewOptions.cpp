@@ -1,5 +1,8 @@
 #include "tools/ViewOptions.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include <charconv>
 
 namespace lumetta::view {
@@ -11,6 +14,38 @@ const char* const kUsage = "usage: lumetta-view [--help] [--version]\n"
                            "                    [--get NAME] [--set NAME=VALUE] [FILE|-]\n";
 
 namespace {
+
+// Latin-1 maps every byte to one character and back: paths and parameter
+// values reach the engine byte for byte, whatever their encoding.
+QString FromBytes(const std::string& bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+// --help and --version are ours rather than Qt's: the usage above stays the
+// help text, and -h, -v and --help-all stay unknown.
+QList<QCommandLineOption> Options()
+{
+    return {{"help", ""},
+            {"version", ""},
+            {"metrics", "", "fixed|qt"},
+            {"font", "", "FAMILY,SIZE"},
+            {"width", "", "N"},
+            {"height", "", "N"},
+            {"direction", "", "auto|ltr|rtl"},
+            {"hover-index", "", "N"},
+            {"png", "", "FILE"},
+            {"dump", ""},
+            {"hit", "", "X,Y"},
+            {"get", "", "NAME"},
+            {"set", "", "NAME=VALUE"}};
+}
+
+// An option given twice keeps its last value.
+std::optional<std::string> ValueOf(const QCommandLineParser& parser, const char* name)
+{
+    if (!parser.isSet(name))
+        return std::nullopt;
+    return ToBytes(parser.value(name));
+}
 
 int ToInt(const std::string& text, const std::string& option)
 {
@@ -29,22 +64,14 @@ std::pair<std::string, std::string> SplitAt(const std::string& text, char separa
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
-class ArgReader {
-public:
-    explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
-    bool Done() const { return next_ >= args_.size(); }
-    const std::string& Next() { return args_[next_++]; }
-    const std::string& ValueOf(const std::string& option)
-    {
-        if (Done())
-            throw UsageError(option + " needs a value");
-        return Next();
-    }
-
-private:
-    const std::vector<std::string>& args_;
-    std::size_t next_ = 0;
-};
+Metrics MetricsNamed(const std::string& name)
+{
+    if (name == "fixed")
+        return Metrics::Fixed;
+    if (name == "qt")
+        return Metrics::Qt;
+    throw UsageError("--metrics: expected fixed or qt, not '" + name + "'");
+}
 
 TextDirection DirectionNamed(const std::string& name)
 {
@@ -57,62 +84,66 @@ TextDirection DirectionNamed(const std::string& name)
     throw UsageError("--direction: expected auto, ltr or rtl, not '" + name + "'");
 }
 
+void ReadFont(const std::string& value, ViewOptions& o)
+{
+    const auto [family, size] = SplitAt(value, ',', "--font");
+    o.fontFamily = family;
+    o.fontSize = ToInt(size, "--font");
+    if (o.fontSize < 1)
+        throw UsageError("--font: the size must be at least 1");
+}
+
+std::pair<std::string, std::string> NameAndValue(const std::string& text)
+{
+    const auto at = text.find('=');
+    if (at == std::string::npos)
+        throw UsageError("--set: expected NAME=VALUE, not '" + text + "'");
+    return {text.substr(0, at), text.substr(at + 1)};
+}
+
 } // namespace
 
 ViewOptions ParseOptions(const std::vector<std::string>& args)
 {
+    QStringList arguments{"lumetta-view"}; // the parser skips the program's name
+    for (const std::string& arg : args)
+        arguments << FromBytes(arg);
+    QCommandLineParser parser;
+    parser.addOptions(Options());
+    if (!parser.parse(arguments))
+        throw UsageError(ToBytes(parser.errorText()));
+
     ViewOptions o;
-    bool inputGiven = false;
-    ArgReader reader(args);
-    while (!reader.Done()) {
-        const std::string arg = reader.Next();
-        if (arg == "--help") {
-            o.help = true;
-        } else if (arg == "--version") {
-            o.version = true;
-        } else if (arg == "--metrics") {
-            const std::string& value = reader.ValueOf(arg);
-            if (value != "fixed" && value != "qt")
-                throw UsageError("--metrics: expected fixed or qt, not '" + value + "'");
-            o.metrics = value == "fixed" ? Metrics::Fixed : Metrics::Qt;
-        } else if (arg == "--font") {
-            const auto [family, size] = SplitAt(reader.ValueOf(arg), ',', arg);
-            o.fontFamily = family;
-            o.fontSize = ToInt(size, arg);
-            if (o.fontSize < 1)
-                throw UsageError("--font: the size must be at least 1");
-        } else if (arg == "--width") {
-            o.width = ToInt(reader.ValueOf(arg), arg);
-        } else if (arg == "--height") {
-            o.height = ToInt(reader.ValueOf(arg), arg);
-        } else if (arg == "--direction") {
-            o.direction = DirectionNamed(reader.ValueOf(arg));
-        } else if (arg == "--hover-index") {
-            o.hoverIndex = ToInt(reader.ValueOf(arg), arg);
-        } else if (arg == "--png") {
-            o.pngPath = reader.ValueOf(arg);
-        } else if (arg == "--dump") {
-            o.dump = true;
-        } else if (arg == "--hit") {
-            const auto [x, y] = SplitAt(reader.ValueOf(arg), ',', arg);
-            o.hit = {ToInt(x, arg), ToInt(y, arg)};
-        } else if (arg == "--get") {
-            o.getName = reader.ValueOf(arg);
-        } else if (arg == "--set") {
-            const std::string& value = reader.ValueOf(arg);
-            const auto at = value.find('=');
-            if (at == std::string::npos)
-                throw UsageError("--set: expected NAME=VALUE, not '" + value + "'");
-            o.setNameValue = {value.substr(0, at), value.substr(at + 1)};
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + arg);
-        } else if (inputGiven) {
-            throw UsageError("more than one input: " + arg);
-        } else {
-            o.input = arg;
-            inputGiven = true;
-        }
+    o.help = parser.isSet("help");
+    o.version = parser.isSet("version");
+    o.dump = parser.isSet("dump");
+    if (const auto metrics = ValueOf(parser, "metrics"))
+        o.metrics = MetricsNamed(*metrics);
+    if (const auto font = ValueOf(parser, "font"))
+        ReadFont(*font, o);
+    if (const auto width = ValueOf(parser, "width"))
+        o.width = ToInt(*width, "--width");
+    if (const auto height = ValueOf(parser, "height"))
+        o.height = ToInt(*height, "--height");
+    if (const auto direction = ValueOf(parser, "direction"))
+        o.direction = DirectionNamed(*direction);
+    if (const auto hoverIndex = ValueOf(parser, "hover-index"))
+        o.hoverIndex = ToInt(*hoverIndex, "--hover-index");
+    if (const auto png = ValueOf(parser, "png"))
+        o.pngPath = *png;
+    if (const auto hit = ValueOf(parser, "hit")) {
+        const auto [x, y] = SplitAt(*hit, ',', "--hit");
+        o.hit = {ToInt(x, "--hit"), ToInt(y, "--hit")};
     }
+    o.getName = ValueOf(parser, "get");
+    if (const auto set = ValueOf(parser, "set"))
+        o.setNameValue = NameAndValue(*set);
+
+    const QStringList inputs = parser.positionalArguments();
+    if (inputs.size() > 1)
+        throw UsageError("more than one input: " + ToBytes(inputs[1]));
+    if (!inputs.isEmpty())
+        o.input = ToBytes(inputs[0]);
     if (o.width < 1)
         throw UsageError("--width must be at least 1");
     if (o.height && *o.height < 1)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
+#include <QJsonDocument>
 #include <QPainter>
 
 #include <fstream>
@@ -118,21 +119,12 @@ std::unique_ptr<RecordingCanvas> MakeRecorder(const ViewSetup& setup)
     return canvas;
 }
 
-std::string RectJson(const TRect& r)
+void Print(const QJsonObject& json, QJsonDocument::JsonFormat format)
 {
-    return "[" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " + std::to_string(r.Right) + ", " +
-           std::to_string(r.Bottom) + "]";
-}
-
-std::string OpJson(const DrawOp& op)
-{
-    const Font& f = op.TextFont;
-    return std::string("{\"kind\": \"") + OpKindName(op.Kind) + "\", \"text\": " + JsonString(op.Text) +
-           ", \"rect\": " + RectJson(op.Rect) + ", \"face\": " + JsonString(f.Face) +
-           ", \"size\": " + std::to_string(f.PointSize()) + ", \"style\": \"" + StyleText(f.Style) +
-           "\", \"color\": \"" + ColorText(f.Color) + "\", \"brush\": \"" + ColorText(op.Brush) +
-           "\", \"orientation\": " + std::to_string(f.Orientation) + ", \"pen\": \"" + ColorText(op.Pen) +
-           "\", \"pen_width\": " + std::to_string(op.PenWidth) + ", \"level\": " + std::to_string(op.Level) + "}";
+    QByteArray text = QJsonDocument(json).toJson(format);
+    if (!text.endsWith('\n'))
+        text += '\n';
+    std::cout.write(text.constData(), text.size());
 }
 
 void PrintHit(const std::string& markup, const ViewSetup& setup, std::pair<int, int> point)
@@ -144,9 +136,7 @@ void PrintHit(const std::string& markup, const ViewSetup& setup, std::pair<int, 
     args.HitY = point.second;
     MarkupResult out;
     const bool result = DrawMarkup(*canvas, markup, setup.bounds, args, out);
-    std::cout << "{\"result\": " << (result ? "true" : "false") << ", \"name\": " << JsonString(out.HitName)
-              << ", \"index\": " << out.HitIndex
-              << ", \"rect\": " << (out.HitIndex == -1 ? "null" : RectJson(out.AnchorRect)) << "}\n";
+    Print(HitJson(result, out), QJsonDocument::Compact); // one answer, one line
 }
 
 void PrintDump(const std::string& markup, const ViewSetup& setup)
@@ -154,15 +144,7 @@ void PrintDump(const std::string& markup, const ViewSetup& setup)
     auto canvas = MakeRecorder(setup);
     MarkupResult out;
     DrawMarkup(*canvas, markup, setup.bounds, setup.args, out);
-    std::cout << "{\"max_width\": " << out.MaxWidth << ", \"total_height\": " << out.TotalHeight
-              << ", \"anchor_count\": " << out.AnchorCount << ", \"plain_text\": " << JsonString(out.PlainText)
-              << ", \"ops\": [";
-    const char* separator = "\n  ";
-    for (const DrawOp& op : canvas->Ops) {
-        std::cout << separator << OpJson(op);
-        separator = ",\n  ";
-    }
-    std::cout << "\n]}\n";
+    Print(DumpJson(out, canvas->Ops), QJsonDocument::Indented); // a value a line: two dumps diff by value
 }
 
 // Draws recorded operations with real painting: how fixed metrics look.

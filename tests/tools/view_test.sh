@@ -13,33 +13,76 @@ expect() { # description, expected, actual
   fi
 }
 
-markup='a <A href="x">link</A>'
-expect "hit on the anchor" '{"result": true, "name": "x", "index": 1, "rect": [13, 0, 37, 14]}' \
-  "$(echo "$markup" | "$view" --metrics fixed --hit 20,7 -)"
-expect "hit beside it" '{"result": false, "name": "", "index": -1, "rect": null}' \
-  "$(echo "$markup" | "$view" --metrics fixed --hit 2,7 -)"
-expect "hit on an anchor without href" '{"result": true, "name": "", "index": 1, "rect": [1, 0, 7, 14]}' \
-  "$(echo '<A>x</A>' | "$view" --metrics fixed --hit 3,7 -)"
-expect "dump shows rotation and pen" '"orientation": 900, "pen": "none", "pen_width": 0, "level": 0}' \
-  "$(echo '<R a="90">x' | "$view" --metrics fixed --dump - | sed -n 2p | grep -o '"orientation.*')"
-expect "dump shows a rule's pen" '"pen": "000000", "pen_width": 1, "level": 0}' \
-  "$(echo '<HR>' | "$view" --metrics fixed --dump - | sed -n 2p | grep -o '"pen".*')"
-expect "dump shows a run's level" '"text": "שלום", "level": 1' \
-  "$(echo 'שלום' | "$view" --metrics fixed --dump - | sed -n 2p | grep -o '"text": "[^"]*"\|"level": [0-9]*' | paste -sd, | sed 's/,/, /')"
-expect "a right-to-left paragraph starts at the right" '"rect": [388, 0, 400, 14]' \
-  "$(echo 'Hi' | "$view" --metrics fixed --direction rtl --dump - | sed -n 2p | grep -o '"rect": \[[^]]*\]')"
+# A dump on one line, for the cases below to grep: Qt writes a value a line,
+# and no JSON string holds a raw line break.
+flat() { sed 's/^ *//' | tr -d '\n'; }
+first_op() { grep -o '"ops": \[{[^}]*}'; } # an operation holds no nested object
+values() { # of the names given, the first value of each, in the order given
+  local json name
+  json=$(cat)
+  for name in "$@"; do
+    grep -o "\"$name\": \(\"[^\"]*\"\|\[[^]]*\]\|[^,}]*\)" <<< "$json" | head -n 1 | cut -d' ' -f2-
+  done | paste -sd' '
+}
+
+while IFS='|' read -r description markup point expected; do
+  expect "$description" "$expected" "$(echo "$markup" | "$view" --metrics fixed --hit "$point" -)"
+done << 'CASES'
+hit on the anchor|a <A href="x">link</A>|20,7|{"index":1,"name":"x","rect":[13,0,37,14],"result":true}
+hit beside it|a <A href="x">link</A>|2,7|{"index":-1,"name":"","rect":null,"result":false}
+hit on an anchor without href|<A>x</A>|3,7|{"index":1,"name":"","rect":[1,0,7,14],"result":true}
+CASES
+
+while IFS='|' read -r description markup options names expected; do
+  # shellcheck disable=SC2086
+  expect "$description" "$expected" \
+    "$(echo "$markup" | "$view" --metrics fixed $options --dump - | flat | first_op | values $names)"
+done << 'CASES'
+dump shows rotation and pen|<R a="90">x||orientation pen pen_width level|900 "none" 0 0
+dump shows a rule's pen|<HR>||pen pen_width level|"000000" 1 0
+dump shows a run's level|שלום||text level|"שלום" 1
+a right-to-left paragraph starts at the right|Hi|--direction rtl|rect|[388,0,400,14]
+hover index styles one anchor|<A href="a">1</A><A href="b">2</A>|--hover-index 2|style|"-"
+CASES
+expect "dump header" '36 14 1 "a link"' \
+  "$(echo 'a <A href="x">link</A>' | "$view" --metrics fixed --dump - | flat | values max_width total_height anchor_count plain_text)"
+expect "a whole dump, escapes included" '{
+    "anchor_count": 0,
+    "max_width": 18,
+    "ops": [
+        {
+            "brush": "none",
+            "color": "000000",
+            "face": "Mono",
+            "kind": "text",
+            "level": 0,
+            "orientation": 0,
+            "pen": "none",
+            "pen_width": 0,
+            "rect": [
+                1,
+                0,
+                400,
+                14
+            ],
+            "size": 9,
+            "style": "-",
+            "text": "\"x\u0001"
+        }
+    ],
+    "plain_text": "\"x\u0001",
+    "total_height": 14
+}' "$(printf '"x\001\n' | "$view" --metrics fixed --font Mono,9 --dump -)"
 expect "an unknown direction is refused" 'lumetta-view: --direction: expected auto, ltr or rtl, not '"'"'up'"'"'' \
   "$(echo 'x' | "$view" --direction up --dump - 2>&1)"
-expect "dump header" '{"max_width": 36, "total_height": 14, "anchor_count": 1, "plain_text": "a link", "ops": [' \
-  "$(echo "$markup" | "$view" --metrics fixed --dump - | head -n 1)"
-expect "hover index styles one anchor" '"style": "-"' \
-  "$(echo '<A href="a">1</A><A href="b">2</A>' | "$view" --metrics fixed --hover-index 2 --dump - | sed -n 2p | grep -o '"style": "-"')"
 expect "get over split lines" "Yes" "$("$view" --get backup "$samples/todo.markup")"
 expect "get decodes what set encodes" 'BeOS <5> & "x"' \
   "$("$view" --set 'os=BeOS <5> & "x"' "$samples/todo.markup" | "$view" --get os -)"
 expect "set rewrites one value" '<LI>Prepare meeting with <U><A href="contact">Ann</A></U>' \
   "$("$view" --set contact=Ann "$samples/todo.markup" | sed -n 12p)"
 expect "set keeps every line" 14 "$("$view" --set contact=Ann "$samples/todo.markup" | wc -l)"
+expect "set and get keep the bytes they are given" "$(printf 'a\351b')" \
+  "$("$view" --set "os=$(printf 'a\351b')" "$samples/todo.markup" | "$view" --get os -)"
 
 expect "version" "lumetta-view $version" "$("$view" --version)"
 expect "version needs no display" "lumetta-view $version" "$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$view" --version)"
@@ -48,7 +91,8 @@ expect "version needs no display" "lumetta-view $version" "$(env -u DISPLAY -u W
 expect "get of a missing name" 1 $?
 "$view" --set nothing=1 "$samples/todo.markup" > /dev/null 2>&1
 expect "set of a missing name" 1 $?
-for bad in "--bogus" "--width x --dump" "--hit 1 --dump" "--dump /nonexistent" "--metrics gdi --dump"; do
+for bad in "--bogus" "--width x --dump" "--hit 1 --dump" "--dump /nonexistent" "--metrics gdi --dump" \
+  "--dump --width" "--dump a b"; do
   # shellcheck disable=SC2086
   err=$("$view" $bad 2>&1 < /dev/null > /dev/null)
   status=$?
