@@ -697,15 +697,15 @@ void TLumetta::paintEvent(QPaintEvent* event)
         resize(settled);
 }
 
+// The hit as the map finds it: a name only on text, a rectangle only with
+// an anchor's number, grown by a pixel over its text.
 ParamHit TLumetta::ParamAt(int x, int y) const
 {
     Q_D(const TLumetta);
     const AnchorHit found = d->HitLayout().At(x, y);
-    MarkupResult result;
-    found.CopyTo(result);
-    ParamHit hit{result.HitName, result.HitIndex, result.AnchorRect, found.OnText};
-    if (hit.OnText && hit.Index != -1)
-        hit.Rect = Inflated(hit.Rect, 1, 1);
+    ParamHit hit{found.Name, found.Index, TRect{}, found.OnText};
+    if (found.Index != -1)
+        hit.Rect = found.OnText ? Inflated(found.Rect, 1, 1) : found.Rect;
     return hit;
 }
 
