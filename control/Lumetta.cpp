@@ -4,6 +4,7 @@
 #include "markup/Params.h"
 #include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
+#include "platform/QtImageSource.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -54,6 +55,17 @@ void RingFrame(Canvas& canvas, TRect& r, int rings, BevelColors colors)
 
 } // namespace
 
+namespace {
+
+// Kept for the program's life, as controls may outlive any owner of it.
+const ImageSource& DefaultPictures()
+{
+    static const QtImageSource pictures;
+    return pictures;
+}
+
+} // namespace
+
 TLumetta::TLumetta(QWidget* parent) : QWidget(parent), d_ptr(std::make_unique<TLumettaPrivate>(this))
 {
     Q_D(TLumetta);
@@ -62,6 +74,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent), d_ptr(std::make_unique<TL
     d->font_.Color = clWindowText;
     d->autoSizing_ = false;
     d->htmlText_ = std::make_unique<TStringList>();
+    d->pictures_ = &DefaultPictures();
     d->htmlText_->OnChange = [this, d] {
         d->paramValues_.reset();
         d->DisplayTextChanged();

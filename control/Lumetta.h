@@ -37,6 +37,14 @@ using TLumettaChangedEvent = std::function<void(QObject* Sender, const std::stri
 using TLumettaHintEvent =
     std::function<void(QObject* Sender, const std::string& href, std::string& hintvalue, bool& showhint)>;
 
+/// A parameter at a point of a TLumetta, in Qt's types (see paramAt).
+struct LumettaParam {
+    QString name;        ///< empty when the point is on no parameter's text
+    int index = -1;      ///< the anchor's 1-based number; -1 when none
+    QRect rect;          ///< the anchor on its last line; empty when it does not close inside the control
+    bool onText = false; ///< the point is on the anchor's text or picture
+};
+
 // What lies under a point of a TLumetta, as its hit test finds it.
 struct ParamHit {
     std::string Name;    // the parameter's name; empty when none
@@ -77,6 +85,8 @@ class LUMETTA_EXPORT TLumetta : public QWidget {
     Q_PROPERTY(int HoverFontColor READ HoverFontColor WRITE SetHoverFontColor DESIGNABLE false)
     /// The hovered parameter's text colour; invalid for the parameter colour.
     Q_PROPERTY(QColor hoverFontColor READ hoverFontColor WRITE setHoverFontColor)
+    /// The markup as one text, its lines joined by line breaks.
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY htmlTextChanged)
     /// The markup, a line each.
     Q_PRIVATE_PROPERTY(d_func(), QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged)
     /// The pictures that the markup's IMG tags number; not owned.
@@ -240,7 +250,10 @@ public:
     void SetCursor(TCursor value);
 
     /// Files and resources that the markup's pictures come from; not owned.
-    /// Without a source, pictures read as missing.
+    /// By default one QtImageSource that every control shares: file:// paths
+    /// are read from the disk (a relative one from the working folder), res://
+    /// names from the program's resources. Without a source (null), pictures
+    /// read as missing.
     const ImageSource* Pictures() const;
     /// Sets Pictures.
     void SetPictures(const ImageSource* pictures);
@@ -314,6 +327,17 @@ public:
     /// Sets Color from a QColor.
     void setColor(const QColor& value) { SetColor(PlainColor(value)); }
 
+    /// The markup, its lines joined by line breaks. The display joins them
+    /// with nothing between them: a line break in the display is a tag's.
+    QString text() const;
+    /// The parameters' names, in the markup's order, one per anchor.
+    QStringList paramNames() const { return ParamNames(); }
+    /// Where parameter name is drawn (its first anchor that closes inside
+    /// the control); empty when nowhere.
+    QRect paramRect(const QString& name) const { return ParamRect(name); }
+    /// The parameter under a point, without the hover tracking's side effects.
+    LumettaParam paramAt(const QPoint& at) const;
+
     /// The direction paragraphs read in; Qt::LayoutDirectionAuto by default.
     Qt::LayoutDirection textDirection() const;
     void setTextDirection(Qt::LayoutDirection direction);
@@ -346,10 +370,19 @@ public:
     /// SetParamValue for literals, written as bytes.
     void SetParamValue(const char* name, const char* value) { SetParamValue(std::string(name), std::string(value)); }
 
+public Q_SLOTS:
+    /// Sets the markup, a line of HTMLText for each of its lines.
+    void setText(const QString& markup);
+    /// Rewrites the first parameter called name, stored as UTF-8.
+    void setParamValue(const QString& name, const QString& value) { SetParamValue(name, value); }
+    /// Empties the markup.
+    void clear() { setText(QString()); }
+
+public:
     // The Qt face of the owner's events: each signal is emitted right after
     // its On... event (or where the event would be raised when it is not set),
     // with the same values as text.
-signals:
+Q_SIGNALS:
     /// A press on parameter name ran the click stage; value is the value as
     /// OnParamClick left it (the current value when OnParamClick is not set).
     void paramClicked(const QString& name, const QString& value);

@@ -154,15 +154,32 @@ void TLumetta::setTextDirection(Qt::LayoutDirection direction)
     emit textDirectionChanged();
 }
 
+QString TLumetta::text() const
+{
+    Q_D(const TLumetta);
+    return d->HTMLTextLines().join(u'\n');
+}
+
+void TLumetta::setText(const QString& markup)
+{
+    TStringList lines;
+    for (const std::string& line : SplitLines(markup.toStdString()))
+        lines.Add(line);
+    SetHTMLText(&lines);
+}
+
+LumettaParam TLumetta::paramAt(const QPoint& at) const
+{
+    const ParamHit hit = ParamAt(at);
+    return {TLumettaPrivate::ToQString(hit.Name), hit.Index, hit.Index == -1 ? QRect() : ToQRect(hit.Rect), hit.OnText};
+}
+
 void TLumetta::setTextKeepingValues(const QString& markup)
 {
     std::vector<std::pair<std::string, std::string>> values;
     for (const QString& name : ParamNames())
         values.emplace_back(name.toStdString(), GetParamValue(name.toStdString()));
-    TStringList lines;
-    for (const std::string& line : SplitLines(markup.toStdString()))
-        lines.Add(line);
-    SetHTMLText(&lines);
+    setText(markup);
     const QStringList names = ParamNames();
     for (const auto& [name, value] : values)
         if (names.contains(TLumettaPrivate::ToQString(name)))

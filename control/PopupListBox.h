@@ -30,7 +30,7 @@ public:
     void Open(TLumetta& owner, const std::string& name, const QPoint& anchor, const TStringList& values,
               const std::string& current);
 
-signals:
+Q_SIGNALS:
     // Enter or a click chose value for the parameter name.
     void ValueChosen(const std::string& name, const std::string& value);
     // The list left the screen, however it went; the mouse may have moved meanwhile.

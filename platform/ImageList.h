@@ -27,7 +27,7 @@ public:
     void Draw(Canvas& canvas, int index, int x, int y) const override;
     Bitmap Render(int index) const override;
 
-signals:
+Q_SIGNALS:
     // An image was added.
     void Changed();
 

@@ -6,8 +6,10 @@
 #include "platform/QtCanvas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -161,6 +163,8 @@ private slots:
     void ColoursAsQColors();
     void QColorsAreStoredPlain();
     void ParamValuesAsQStrings();
+    void TextSlotsAndQueriesInQtNames();
+    void PicturesWithoutSetUp();
     void FontAsQFont();
     void WidgetFontReachesFont();
     void ToolTipIsTheHint();
@@ -293,6 +297,56 @@ void QtFaceTest::ParamValuesAsQStrings()
     control.SetParamValue(QStringLiteral("n"), QStringLiteral("\u20ac 5"));
     QCOMPARE(control.GetParamValue("n"), std::string("\xe2\x82\xac 5"));
     QCOMPARE(control.GetParamValue(QStringLiteral("missing")), QString());
+}
+
+// The markup as one text: its lines are HTMLText's, which the display joins
+// with nothing between them.
+void QtFaceTest::TextSlotsAndQueriesInQtNames()
+{
+    TLumetta control;
+    control.resize(300, 60);
+    QSignalSpy changed(&control, &TLumetta::htmlTextChanged);
+    QVERIFY(control.setProperty("text", QStringLiteral("Go <A href=\"a\">first</A>\n<A href=\"b\">caf\u00e9</A>")));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(control.HTMLText().Lines().size(), std::size_t{2});
+    QCOMPARE(control.text(), QStringLiteral("Go <A href=\"a\">first</A>\n<A href=\"b\">caf\u00e9</A>"));
+    QCOMPARE(control.PlainText(), QStringLiteral("Go firstcaf\u00e9"));
+    QCOMPARE(control.paramNames(), (QStringList{"a", "b"}));
+
+    QVERIFY(QMetaObject::invokeMethod(&control, "setParamValue", Q_ARG(QString, "b"), Q_ARG(QString, "th\u00e9")));
+    QCOMPARE(control.GetParamValue(QStringLiteral("b")), QStringLiteral("th\u00e9"));
+    const QRect rect = control.paramRect("b");
+    QVERIFY(rect.isValid());
+    const LumettaParam hit = control.paramAt(rect.center());
+    QCOMPARE(hit.name, QStringLiteral("b"));
+    QCOMPARE(hit.index, 2);
+    QVERIFY(hit.onText && hit.rect.contains(rect.center()));
+    QCOMPARE(control.paramAt({299, 59}).name, QString());
+
+    QVERIFY(QMetaObject::invokeMethod(&control, "clear"));
+    QCOMPARE(control.text(), QString());
+    QVERIFY(control.paramNames().isEmpty());
+}
+
+// A picture 40 pixels tall makes the markup's one line as tall: read from a
+// file by default, a relative path from the working folder; missing without
+// a source.
+void QtFaceTest::PicturesWithoutSetUp()
+{
+    QTemporaryDir folder;
+    QImage picture(30, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(folder.filePath("tall.png")));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    for (const QString& path : {folder.filePath("tall.png"), QStringLiteral("tall.png")}) {
+        TLumetta control;
+        control.setText("<IMG src=\"file://" + path + "\">");
+        QVERIFY2(control.heightForWidth(200) >= 40, qPrintable(path));
+        control.SetPictures(nullptr);
+        QVERIFY(control.heightForWidth(200) < 40);
+    }
+    QDir::setCurrent(previous);
 }
 
 void QtFaceTest::FontAsQFont()

@@ -172,7 +172,8 @@ void Form1Test::ControlsAsPlaced_data()
     QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 322, 416, 19) << "";
 }
 
-// Captions are read through whichever property the control shows them by.
+// Captions are read through whichever property the control shows them by;
+// a TLumetta's text is its markup, which has tests of its own.
 void Form1Test::ControlsAsPlaced()
 {
     QFETCH(QString, name);
@@ -181,6 +182,8 @@ void Form1Test::ControlsAsPlaced()
     auto* control = form->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), geometry);
+    if (qobject_cast<TLumetta*>(control))
+        return;
     for (const char* property : {"text", "title"}) {
         if (control->metaObject()->indexOfProperty(property) >= 0)
             QCOMPARE(control->property(property).toString(), caption);
