@@ -73,7 +73,8 @@ class LUMETTA_EXPORT TLumetta : public QWidget {
     Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
     /// The border's width in pixels, between the bevels.
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
-    /// bsSingle draws a black line inside the inner bevel.
+    /// bsSingle draws a black line BorderWidth pixels wide inside the inner
+    /// bevel; with BorderWidth 0 (the default) it draws nothing.
     Q_PROPERTY(lumetta::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
     /// Only the parameter under the mouse gets the hover colours.
     Q_PROPERTY(bool Hover READ Hover WRITE SetHover)
@@ -87,7 +88,7 @@ class LUMETTA_EXPORT TLumetta : public QWidget {
     Q_PROPERTY(QColor hoverFontColor READ hoverFontColor WRITE setHoverFontColor)
     /// The markup as one text, its lines joined by line breaks.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY htmlTextChanged)
-    /// The markup, a line each.
+    /// The markup's lines, which the display joins with nothing between them.
     Q_PRIVATE_PROPERTY(d_func(), QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged)
     /// The pictures that the markup's IMG tags number; not owned.
     Q_PROPERTY(lumetta::TImageList* Images READ Images WRITE SetImages)
