@@ -35,13 +35,26 @@ public:
     void setCursorPosition(int) override {}
     QString text(int startOffset, int endOffset) const override;
     int characterCount() const override;
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // In screen coordinates, where the control draws the text: the places
+    // come from its kept layout.
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    // Lines as the control lays them out, wrapped where it wraps; the other
+    // boundaries are found in the text alone.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
 private:
     TLumetta* Control() const;
+    // The line (0-based) step lines away from the one that holds offset, as
+    // [start, end) of the plain text; false when there is none.
+    bool LineAround(int offset, int step, int* startOffset, int* endOffset) const;
 
     // Made on demand and registered, as Qt keeps interfaces without an object.
     mutable std::vector<QAccessible::Id> children_;

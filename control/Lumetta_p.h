@@ -29,6 +29,9 @@ class TLumettaPrivate : public DocumentOwner {
 
 public:
     explicit TLumettaPrivate(TLumetta* q) : q_ptr(q) {}
+    // For the screen reader's interface, which reads the kept layout but is
+    // no friend of the control.
+    static TLumettaPrivate* Of(const TLumetta* q) { return const_cast<TLumetta*>(q)->d_func(); }
 
     TLumetta* const q_ptr;
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "markup/Canvas.h"
+#include "markup/Font.h"
 #include "markup/Images.h"
 #include "markup/TextAnalysis.h"
 #include "markup/Types.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,17 @@ constexpr int kMaxTokenAnchor = 0x0FFFFFFF;
 constexpr bool IsAnchorToken(TColor colour) { return colour >= kAnchorTextToken && colour < 0x60000000; }
 constexpr int TokenAnchor(TColor colour) { return colour & kMaxTokenAnchor; }
 
+// A text run of MarkupResult::PlainText where the drawing put it: Start and
+// Length in bytes of PlainText, Cell the run's cell on its line (the canvas
+// sets the text on its bottom), drawn in TextFont at bidirectional Level.
+struct DrawnText {
+    std::uint32_t Start = 0;
+    std::uint32_t Length = 0;
+    TRect Cell;
+    Font TextFont;
+    int Level = 0;
+};
+
 // What DrawMarkup reports. HitName and AnchorRect keep what the caller put
 // there when no anchor is hit; everything else is set at entry.
 struct MarkupResult {
@@ -87,6 +100,10 @@ struct MarkupResult {
     // are drawn again. 0: the drawing cannot be styled at replay at all, not
     // even to show no anchor hovered; it is made again without.
     std::vector<int> EntangledAnchors;
+    // Layout mode: where each line laid out starts in PlainText, wrapped
+    // lines included, and the runs drawn, in the order they were drawn.
+    std::vector<std::uint32_t> LineStarts;
+    std::vector<DrawnText> DrawnTexts;
 };
 
 // Lays markup out line by line in bounds and, as args.Mode says, draws it,

@@ -174,6 +174,8 @@ void StartPass(LinePass& pass, const TRect& rect)
     pass.AnchorSpanned = false;
     pass.RunRect = pass.PassRect;
     if (pass.FirstPass()) {
+        if (st.Args.Mode == MarkupMode::Layout)
+            st.Out.LineStarts.push_back(static_cast<std::uint32_t>(st.Out.PlainText.size()));
         st.Record.LineText.clear();
         st.Record.Items.clear();
         st.Record.ParagraphLevel = st.Analysed ? st.Analysis.ParagraphLevel() : EntryLevel(st.Args);
@@ -255,6 +257,16 @@ void MeasureRun(LinePass& pass, const std::string& text)
     }
 }
 
+// Tells a screen reader where the run's part of the plain text stands.
+void NoteDrawnText(LinePass& pass, const std::string& text, const TRect& run, int width)
+{
+    Canvas& canvas = pass.Canvas;
+    const TRect cell{run.Left, std::max(run.Top, SatSub(run.Bottom, canvas.TextHeight(text))), SatAdd(run.Left, width),
+                     run.Bottom};
+    pass.State.Out.DrawnTexts.push_back(
+        {pass.Item->PlainStart, static_cast<std::uint32_t>(text.size()), cell, canvas.font, pass.Item->Level});
+}
+
 void DrawRun(LinePass& pass, const std::string& text)
 {
     MarkupRenderState& st = pass.State;
@@ -275,6 +287,8 @@ void DrawRun(LinePass& pass, const std::string& text)
     if (st.Flow.UnderlineOwedBy != 0)
         st.Out.EntangledAnchors.push_back(st.Flow.UnderlineOwedBy);
     const TSize size = canvas.MeasureRun(text);
+    if (st.Args.Mode == MarkupMode::Layout && pass.Item)
+        NoteDrawnText(pass, text, run, size.cx);
     if (st.Flow.InAnchor)
         pass.SpanAnchor(run.Left, SatAdd(run.Left, size.cx));
     run.Left = SatAdd(run.Left, size.cx); // the next run starts where this one ended
@@ -309,7 +323,8 @@ void AcceptRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, cons
     const ParagraphAnalysis& analysis = st.Analysis;
     st.Record.Items.push_back({static_cast<std::uint32_t>(run.size()), SatSub(st.Line.Pen, width), width,
                                static_cast<std::uint8_t>(analysis.LevelAt(at)),
-                               run.find_first_not_of(' ') == std::string_view::npos, 0});
+                               run.find_first_not_of(' ') == std::string_view::npos, 0,
+                               static_cast<std::uint32_t>(st.Out.PlainText.size())});
     if (st.Record.Items.size() == 1)
         st.Record.ParagraphLevel = analysis.ParagraphLevel();
     st.Record.LineText += run;

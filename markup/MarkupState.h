@@ -83,9 +83,10 @@ struct LineItem {
     std::uint32_t Length = 0; // a text run's bytes in LineText; 0 for a picture
     int X = 0;                // the pen where it starts
     int Width = 0;
-    std::uint8_t Level = 0; // its resolved bidirectional level
-    bool Blank = false;     // spaces only
-    int VisualX = 0;        // from the line's left edge, once reordered
+    std::uint8_t Level = 0;       // its resolved bidirectional level
+    bool Blank = false;           // spaces only
+    int VisualX = 0;              // from the line's left edge, once reordered
+    std::uint32_t PlainStart = 0; // a text run's first byte in MarkupResult::PlainText
 };
 
 // What the measuring pass records of a line for the second pass.
@@ -110,7 +111,12 @@ struct AnchorHits {
 // The state of one DrawMarkup call, shared by the driver, the line renderer
 // and the tag handlers.
 struct MarkupRenderState {
-    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds) {}
+    // The tables that the passes add to start empty with each call.
+    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds)
+    {
+        out.LineStarts.clear();
+        out.DrawnTexts.clear();
+    }
 
     const MarkupArgs& Args;
     MarkupResult& Out;
