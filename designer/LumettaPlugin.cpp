@@ -51,8 +51,8 @@ QString LumettaPlugin::domXml() const
   <property name="geometry">
    <rect><x>0</x><y>0</y><width>200</width><height>40</height></rect>
   </property>
-  <property name="HTMLText" stdset="0">
-   <stringlist><string>Backup &lt;A href="time"&gt;every day&lt;/A&gt;</string></stringlist>
+  <property name="text">
+   <string notr="true">Backup &lt;A href="time"&gt;every day&lt;/A&gt;</string>
   </property>
  </widget>
 </ui>

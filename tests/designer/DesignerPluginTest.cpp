@@ -28,6 +28,8 @@ private slots:
         QVERIFY(!plugin_->isContainer());
         QVERIFY(!plugin_->icon().isNull());
         QVERIFY(plugin_->domXml().contains("class=\"lumetta::TLumetta\""));
+        // The markup holds the user's choices: a language switch must not set it again.
+        QVERIFY(plugin_->domXml().contains("<property name=\"text\">\n   <string notr=\"true\">"));
     }
 
     // Designer edits a property through the meta-object, as here.
