@@ -84,6 +84,7 @@ struct TextPlaces {
         int Start;
         int Length;
         const DrawnText* Drawn;
+        const Font* TextFont;
     };
 
     explicit TextPlaces(const MarkupResult& whole)
@@ -100,7 +101,8 @@ struct TextPlaces {
         LineStarts.erase(std::unique(LineStarts.begin(), LineStarts.end()), LineStarts.end());
         for (const DrawnText& drawn : whole.DrawnTexts) {
             const int start = units(drawn.Start);
-            Runs.push_back({start, units(drawn.Start + drawn.Length) - start, &drawn});
+            Runs.push_back(
+                {start, units(drawn.Start + drawn.Length) - start, &drawn, &whole.DrawnFonts[drawn.FontIndex]});
         }
     }
 
@@ -113,11 +115,11 @@ struct TextPlaces {
 // control draws them.
 class RunShape {
 public:
-    RunShape(const DrawnText& run, std::string_view bytes)
+    RunShape(const DrawnText& run, const Font& runFont, std::string_view bytes)
     {
-        const std::u32string decoded = DecodeText(bytes, run.TextFont.Face);
+        const std::u32string decoded = DecodeText(bytes, runFont.Face);
         const QString text = QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
-        const QFont font = QtCanvas::ToQFont(run.TextFont);
+        const QFont font = QtCanvas::ToQFont(runFont);
         const QFontMetrics metrics(font);
         const int tabStop = 8 * std::max(1, metrics.averageCharWidth());
         QTextOption option;
@@ -288,9 +290,9 @@ QRect TLumettaAccessible::characterRect(int offset) const
     const auto run = std::find_if(places.Runs.begin(), places.Runs.end(), [&](const TextPlaces::Run& r) {
         return r.Start <= offset && offset < r.Start + r.Length;
     });
-    if (run == places.Runs.end() || run->Drawn->TextFont.Orientation != 0)
+    if (run == places.Runs.end() || run->TextFont->Orientation != 0)
         return {};
-    const RunShape shape(*run->Drawn, BytesOf(whole, *run->Drawn));
+    const RunShape shape(*run->Drawn, *run->TextFont, BytesOf(whole, *run->Drawn));
     const auto [left, right] = shape.Edges(offset - run->Start);
     const QRect cell = ToQRect(run->Drawn->Cell);
     const QRect place =
@@ -306,9 +308,9 @@ int TLumettaAccessible::offsetAtPoint(const QPoint& point) const
     const MarkupResult& whole = KeptLayout(Control());
     for (const TextPlaces::Run& run : TextPlaces(whole).Runs) {
         const QRect cell = ToQRect(run.Drawn->Cell);
-        if (!cell.contains(at) || run.Drawn->TextFont.Orientation != 0)
+        if (!cell.contains(at) || run.TextFont->Orientation != 0)
             continue;
-        const RunShape shape(*run.Drawn, BytesOf(whole, *run.Drawn));
+        const RunShape shape(*run.Drawn, *run.TextFont, BytesOf(whole, *run.Drawn));
         for (int index = 0; index < run.Length; index = shape.Next(index)) {
             const auto [left, right] = shape.Edges(index);
             if (cell.left() + left <= at.x() && at.x() < cell.left() + right)

@@ -73,7 +73,7 @@ struct DrawnText {
     std::uint32_t Start = 0;
     std::uint32_t Length = 0;
     TRect Cell;
-    Font TextFont;
+    std::uint32_t FontIndex = 0; // into MarkupResult::DrawnFonts: a long markup draws in few fonts
     int Level = 0;
 };
 
@@ -104,6 +104,7 @@ struct MarkupResult {
     // lines included, and the runs drawn, in the order they were drawn.
     std::vector<std::uint32_t> LineStarts;
     std::vector<DrawnText> DrawnTexts;
+    std::vector<Font> DrawnFonts;
 };
 
 // Lays markup out line by line in bounds and, as args.Mode says, draws it,

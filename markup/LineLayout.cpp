@@ -263,8 +263,15 @@ void NoteDrawnText(LinePass& pass, const std::string& text, const TRect& run, in
     Canvas& canvas = pass.Canvas;
     const TRect cell{run.Left, std::max(run.Top, SatSub(run.Bottom, canvas.TextHeight(text))), SatAdd(run.Left, width),
                      run.Bottom};
+    std::vector<Font>& fonts = pass.State.Out.DrawnFonts;
+    auto font = std::find(fonts.rbegin(), fonts.rend(), canvas.font);
+    if (font == fonts.rend()) {
+        fonts.push_back(canvas.font);
+        font = fonts.rbegin();
+    }
+    const auto fontIndex = static_cast<std::uint32_t>(fonts.rend() - font - 1);
     pass.State.Out.DrawnTexts.push_back(
-        {pass.Item->PlainStart, static_cast<std::uint32_t>(text.size()), cell, canvas.font, pass.Item->Level});
+        {pass.Item->PlainStart, static_cast<std::uint32_t>(text.size()), cell, fontIndex, pass.Item->Level});
 }
 
 void DrawRun(LinePass& pass, const std::string& text)

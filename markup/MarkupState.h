@@ -116,6 +116,7 @@ struct MarkupRenderState {
     {
         out.LineStarts.clear();
         out.DrawnTexts.clear();
+        out.DrawnFonts.clear();
     }
 
     const MarkupArgs& Args;

@@ -51,7 +51,7 @@ TEST(DrawnTextTest, RunsAndLinesAsLaidOut)
         {11, 2, {1, 28, 13, 42}, 0},                             // "below" is past the bottom: not drawn
     };
     EXPECT_EQ(PlacesOf(result), expected);
-    EXPECT_TRUE(result.DrawnTexts[1].TextFont.Has(fsBold));
+    EXPECT_TRUE(result.DrawnFonts[result.DrawnTexts[1].FontIndex].Has(fsBold));
 }
 
 TEST(DrawnTextTest, RightToLeftRunsStandAtTheirVisualPlace)
