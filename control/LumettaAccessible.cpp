@@ -190,7 +190,10 @@ private:
     std::vector<Piece> pieces_;
 };
 
-const MarkupResult& KeptLayout(const TLumetta* control) { return TLumettaPrivate::Of(control)->MeasuredLayout(); }
+const MarkupResult& KeptLayout(const TLumetta* control)
+{
+    return TLumettaPrivate::Of(control)->document_.LayoutWithDrawnText().Whole;
+}
 
 std::string_view BytesOf(const MarkupResult& whole, const DrawnText& drawn)
 {

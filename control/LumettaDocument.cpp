@@ -30,6 +30,7 @@ MarkupArgs LumettaDocument::Args(NotedPictures* pictures)
     if (pictures)
         args.Pictures = pictures;
     args.Analyses = &analyses_;
+    args.NotesDrawnText = notesDrawnText_;
     return args;
 }
 
@@ -50,6 +51,15 @@ const MarkupLayout& LumettaDocument::Layout()
     layout_.reset();
     pictures_.reset();
     return *failed_;
+}
+
+const MarkupLayout& LumettaDocument::LayoutWithDrawnText()
+{
+    if (!notesDrawnText_) {
+        notesDrawnText_ = true;
+        layout_.reset();
+    }
+    return Layout();
 }
 
 // Laid out on the canvas itself, as the engine draws: for a canvas that

@@ -47,6 +47,9 @@ public:
     // differently now. A layout that a picture's error ended is not kept:
     // the next call tries again.
     const MarkupLayout& Layout();
+    // The same, with where each run drawn stands in the plain text, which
+    // only a screen reader asks for: noted from then on.
+    const MarkupLayout& LayoutWithDrawnText();
     // Draws what of the markup meets area, as painting placed the canvas and
     // bounds, with an anchor hovered and one focused; returns the size of
     // the lines drawn. A canvas that measures as the document's own is drawn
@@ -71,6 +74,7 @@ private:
     TRect hitBounds_;                    // and where its hits are tested
     std::unique_ptr<NotedPictures> pictures_;
     std::map<int, QSize> measured_;
+    bool notesDrawnText_ = false;
     // Where the markup's lines may break and how it reads: found once for a
     // markup, whatever width it is laid out at.
     AnalysisStore analyses_;

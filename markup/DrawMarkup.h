@@ -55,6 +55,8 @@ struct MarkupArgs {
     // anchor (Canvas::anchor), so that a replay can show any anchor hovered
     // or focused without laying the markup out again.
     bool StylesAtReplay = false;
+    // Layout mode: notes where each run drawn stands in PlainText (DrawnTexts).
+    bool NotesDrawnText = false;
 };
 
 // The colours hovering changes, as a drawing that styles at replay draws

@@ -294,7 +294,7 @@ void DrawRun(LinePass& pass, const std::string& text)
     if (st.Flow.UnderlineOwedBy != 0)
         st.Out.EntangledAnchors.push_back(st.Flow.UnderlineOwedBy);
     const TSize size = canvas.MeasureRun(text);
-    if (st.Args.Mode == MarkupMode::Layout && pass.Item)
+    if (st.Args.Mode == MarkupMode::Layout && st.Args.NotesDrawnText && pass.Item)
         NoteDrawnText(pass, text, run, size.cx);
     if (st.Flow.InAnchor)
         pass.SpanAnchor(run.Left, SatAdd(run.Left, size.cx));

@@ -11,7 +11,9 @@ namespace {
 MarkupResult LaidOut(std::string_view markup, const TRect& bounds)
 {
     FixedCanvas canvas;
-    return LayOutMarkup(canvas, markup, bounds, bounds, {}).Whole;
+    MarkupArgs args;
+    args.NotesDrawnText = true;
+    return LayOutMarkup(canvas, markup, bounds, bounds, args).Whole;
 }
 
 struct Placed {
@@ -72,6 +74,7 @@ TEST(DrawnTextTest, OnlyALayoutRecordsThem)
         FixedCanvas canvas;
         MarkupArgs args;
         args.Mode = mode;
+        args.NotesDrawnText = true;
         MarkupResult result = LaidOut("ab<BR>cd", {0, 0, 51, 42}); // left as a layout made it
         DrawMarkup(canvas, "ab<BR>cd", {0, 0, 51, 42}, args, result);
         EXPECT_TRUE(result.DrawnTexts.empty() && result.LineStarts.empty());
