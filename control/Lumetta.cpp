@@ -358,6 +358,7 @@ TColor TLumetta::ParamColor() const
 void TLumetta::SetParamColor(TColor value)
 {
     Q_D(TLumetta);
+    d->paramColorSet_ = true;
     if (value == d->paramColor_)
         return;
     d->paramColor_ = value;

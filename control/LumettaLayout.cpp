@@ -3,6 +3,9 @@
 #include "control/Lumetta.h"
 #include "control/Lumetta_p.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace lumetta {
 
 namespace {
@@ -17,7 +20,42 @@ TextDirection EngineDirection(Qt::LayoutDirection direction)
     return TextDirection::Auto;
 }
 
+// WCAG's contrast ratio: 1 (none) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+constexpr double kReadableContrast = 4.5;
+
 } // namespace
+
+// A parameter colour left at its default reads on any background: where the
+// default green does not stand out enough (a dark palette), the palette's
+// link colour does, brightened or darkened until it stands out.
+TColor TLumettaPrivate::DrawnParamColor() const
+{
+    Q_Q(const TLumetta);
+    if (paramColorSet_)
+        return paramColor_;
+    const SystemColors colours = Colors();
+    const QColor background = transparent_ ? q->palette().color(QPalette::Window) : colours.Resolve(color_);
+    if (Contrast(colours.Resolve(paramColor_), background) >= kReadableContrast)
+        return paramColor_;
+    QColor link = q->palette().color(QPalette::Link);
+    const bool dark = background.lightnessF() < 0.5;
+    for (int step = 0; step < 12 && Contrast(link, background) < kReadableContrast; ++step)
+        link = dark ? link.lighter(115) : link.darker(115);
+    if (Contrast(link, background) < kReadableContrast)
+        link = dark ? QColor(Qt::white) : QColor(Qt::black);
+    return PlainColor(link);
+}
 
 void TLumettaPrivate::LayoutStale()
 {
@@ -71,7 +109,7 @@ MarkupArgs TLumettaPrivate::LayoutArgs() const
     args.Hover = hover_;
     args.Direction = EngineDirection(textDirection_);
     args.NeutralDirection = EngineDirection(q->layoutDirection());
-    args.ParamColor = paramColor_;
+    args.ParamColor = DrawnParamColor();
     args.HoverColor = hoverColor_;
     args.HoverFontColor = hoverFontColor_;
     args.ShadowColor = shadowColor_;

@@ -74,6 +74,7 @@ public:
     TRect PrepareMarkupCanvas(Canvas& canvas) const override;
     TRect HitBounds() const override;
     MarkupArgs LayoutArgs() const override;
+    TColor DrawnParamColor() const;
     void ReportImageError(const ImageError& error) override;
 
     TRect ClientRect() const { return {0, 0, q_func()->width(), q_func()->height()}; }
@@ -178,6 +179,7 @@ public:
     QMetaObject::Connection imagesGone_;
     QMetaObject::Connection imagesChanged_;
     TColor paramColor_ = clGreen;
+    bool paramColorSet_ = false; // by the owner: drawn as set on any palette
     TPanelBevel bevelInner_ = bvNone;
     TPanelBevel bevelOuter_ = bvNone;
     int bevelWidth_ = 1;

@@ -3,15 +3,19 @@
 #include "tests/DemoControl.h"
 
 #include "markup/DrawMarkup.h"
+#include "markup/FixedCanvas.h"
 #include "platform/QtCanvas.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 
 using namespace lumetta;
 
@@ -165,6 +169,8 @@ private slots:
     void ParamValuesAsQStrings();
     void TextSlotsAndQueriesInQtNames();
     void PicturesWithoutSetUp();
+    void ParamColourReadsOnAnyPalette_data();
+    void ParamColourReadsOnAnyPalette();
     void FontAsQFont();
     void WidgetFontReachesFont();
     void ToolTipIsTheHint();
@@ -347,6 +353,80 @@ void QtFaceTest::PicturesWithoutSetUp()
         QVERIFY(control.heightForWidth(200) < 40);
     }
     QDir::setCurrent(previous);
+}
+
+namespace {
+
+double Luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette FusionPalette(bool dark)
+{
+    QPalette palette = QStyleFactory::create("Fusion")->standardPalette();
+    if (dark) { // as dark desktop themes set it
+        palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        palette.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::Link, QColor(0x2a, 0x82, 0xda));
+    }
+    return palette;
+}
+
+class PaintedLumetta : public TLumetta {
+public:
+    using TLumetta::Paint;
+};
+
+} // namespace
+
+void QtFaceTest::ParamColourReadsOnAnyPalette_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("ownerColour");
+    QTest::newRow("light") << false << false;
+    QTest::newRow("dark") << true << false;
+    QTest::newRow("dark, the owner's colour") << true << true;
+}
+
+// The parameter's run, as the canvas is told to draw it, against the
+// control's background.
+void QtFaceTest::ParamColourReadsOnAnyPalette()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, ownerColour);
+    PaintedLumetta control;
+    control.setPalette(FusionPalette(dark));
+    control.resize(200, 30);
+    control.setText("Due <A href=\"due\">today</A>");
+    if (ownerColour)
+        control.SetParamColor(clGreen);
+    FixedCanvas canvas;
+    control.Paint(canvas);
+    const SystemColors colours(control.palette());
+    const QColor background = colours.Resolve(control.Color());
+    for (const DrawOp& op : canvas.Ops) {
+        if (op.Kind != OpKind::Text || op.Text != "today")
+            continue;
+        const QColor drawn = colours.Resolve(op.TextFont.Color);
+        if (ownerColour)
+            QCOMPARE(drawn, colours.Resolve(clGreen));
+        else
+            QVERIFY2(Contrast(drawn, background) >= 4.5, qPrintable(drawn.name() + " on " + background.name()));
+        if (!dark)
+            QCOMPARE(drawn, colours.Resolve(clGreen)); // a light palette keeps the green
+        return;
+    }
+    QFAIL("the parameter was not drawn");
 }
 
 void QtFaceTest::FontAsQFont()
