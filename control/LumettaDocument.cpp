@@ -53,6 +53,20 @@ const MarkupLayout& LumettaDocument::Layout()
     return *failed_;
 }
 
+const AnchorHitMap& LumettaDocument::Hits()
+{
+    const MarkupLayout& layout = Layout();
+    if (layout.Error)
+        throw *layout.Error;
+    if (layout.HitsApart) {
+        QtCanvas measurer(nullptr, owner_.Colors());
+        owner_.PrepareMarkupCanvas(measurer);
+        layout_->Hits = AnchorHitMap::Build(measurer, owner_.DisplayText(), hitBounds_, Args(pictures_.get()));
+        layout_->HitsApart = false;
+    }
+    return layout_->Hits;
+}
+
 const MarkupLayout& LumettaDocument::LayoutWithDrawnText()
 {
     if (!notesDrawnText_) {

@@ -57,6 +57,9 @@ public:
     // no one. An image error that ends the drawing is reported, what came
     // before it drawn, and nothing returned.
     std::optional<TSize> Draw(Canvas& canvas, const TRect& bounds, const TRect& area, const AnchorStyling& styling);
+    // The kept layout's hot boxes, tested apart when first asked for where a
+    // frame makes their bounds wider than the drawing's. Throws ImageError.
+    const AnchorHitMap& Hits();
     // The markup's widest line and total height laid out width pixels wide;
     // invalid when a picture cannot be read. From the kept layout when it is
     // that wide, else measured and kept for the width until stale.

@@ -68,13 +68,7 @@ AnchorStyling TLumettaPrivate::Styling() const
     return {hover_ && hoverIndex_ > 0 ? hoverIndex_ : 0, PaintedFocusIndex() + 1, hoverColor_, hoverFontColor_};
 }
 
-const AnchorHitMap& TLumettaPrivate::HitLayout() const
-{
-    const MarkupLayout& layout = document_.Layout();
-    if (layout.Error)
-        throw *layout.Error;
-    return layout.Hits;
-}
+const AnchorHitMap& TLumettaPrivate::HitLayout() const { return document_.Hits(); }
 
 std::string TLumettaPrivate::DisplayText() const { return q_func()->GetDisplayText(); }
 

@@ -26,19 +26,25 @@ MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect
     args.HitX = std::numeric_limits<int>::min();
     args.HitY = std::numeric_limits<int>::min();
     args.Mode = MarkupMode::Layout;
-    args.StylesAtReplay = true;
-    const bool sameBounds = bounds == hitBounds;
-    if (sameBounds)
+    // A colour of the caller's that falls among the tokens would be taken for one.
+    const TColor callers[] = {args.ParamColor,     args.HoverColor,     args.HoverFontColor, args.ShadowColor,
+                              measurer.font.Color, measurer.brushColor, measurer.penColor};
+    const bool tokensFree = std::none_of(std::begin(callers), std::end(callers), IsAnchorToken);
+    args.StylesAtReplay = tokensFree;
+    layout.HitsApart = bounds != hitBounds;
+    if (!layout.HitsApart)
         args.Recorder = &hits;
     try {
         DrawMarkup(recorder, markup, bounds, args, layout.Whole);
         hits.Finish();
         measurer.font = entryFont;
-        if (!sameBounds || layout.Whole.HitTestParted)
+        if (!layout.HitsApart && layout.Whole.HitTestParted)
             layout.Hits = AnchorHitMap::Build(measurer, markup, hitBounds, args);
     } catch (const ImageError& error) {
         layout.Error = error;
     }
+    if (!tokensFree)
+        layout.Whole.EntangledAnchors.push_back(0);
     measurer.font = entryFont;
     layout.Drawing = recorder.Take();
     return layout;

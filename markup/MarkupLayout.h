@@ -17,6 +17,9 @@ struct MarkupLayout {
     PaintRecord Drawing;
     AnchorHitMap Hits;
     MarkupResult Whole; // Drawn: the size of the lines drawn
+    // The hits are tested in other bounds than the drawing's: Hits is empty,
+    // for the owner to build with AnchorHitMap::Build when first asked.
+    bool HitsApart = false;
     // The layout ended at a picture that cannot be read: Drawing holds what
     // was drawn before it, and nothing else is to be trusted.
     std::optional<ImageError> Error;
@@ -28,9 +31,9 @@ struct MarkupLayout {
 };
 
 // Lays markup out with args' colours and the measurer's font and state:
-// drawn (with the styles left to the replay) and hit-tested in bounds, in one
-// DrawMarkup call where the hit test's bounds are the same, and measured to
-// its end. args' mode, recorder and hit point are its own.
+// drawn (with the styles left to the replay), hit-tested beside the drawing
+// where the hit test's bounds are the same, and measured to its end, in one
+// DrawMarkup call. args' mode, recorder and hit point are its own.
 MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect& bounds, const TRect& hitBounds,
                           MarkupArgs args);
 

@@ -78,6 +78,9 @@ void ExpectLayoutAsMadeApart(const Case& c)
     }
 
     const AnchorHitMap apart = AnchorHitMap::Build(measurer, c.Markup, c.HitBounds, c.Args);
+    ASSERT_EQ(layout.HitsApart, c.HitBounds != c.Bounds);
+    if (layout.HitsApart)
+        return; // its owner builds the hits as above
     for (int y = c.HitBounds.Top - 3; y < std::min(c.HitBounds.Bottom, c.HitBounds.Top + 200); y += 2)
         for (int x = c.HitBounds.Left - 3; x < std::min(c.HitBounds.Right, c.HitBounds.Left + 300) + 3; x += 2) {
             const AnchorHit a = layout.Hits.At(x, y);
@@ -112,6 +115,21 @@ TEST(MarkupLayoutTest, OneLayoutAnswersAsTheDrawingHitTestAndMeasureMadeApart)
         ExpectLayoutAsMadeApart(c);
         if (HasFailure())
             return;
+    }
+}
+
+// An owner's colour that happens to fall among the tokens would be resolved
+// as one at replay: such a layout styles nothing at replay.
+TEST(MarkupLayoutTest, AColourAmongTheTokensIsNotTakenForOne)
+{
+    for (const TColor colour : {kAnchorTextToken + 1, kAnchorBrushToken + 2}) {
+        FixedCanvas measurer;
+        MarkupArgs args;
+        args.ParamColor = colour;
+        const MarkupLayout layout = LayOutMarkup(measurer, "<A href=a>x</A>", {0, 0, 100, 40}, {0, 0, 100, 40}, args);
+        EXPECT_FALSE(layout.Restyles(0, 0));
+        args.ParamColor = clGreen;
+        EXPECT_TRUE(LayOutMarkup(measurer, "<A href=a>x</A>", {0, 0, 100, 40}, {0, 0, 100, 40}, args).Restyles(1, 1));
     }
 }
 
