@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
 
 using namespace lumetta;
 
@@ -371,7 +373,8 @@ double Contrast(const QColor& a, const QColor& b)
 
 QPalette FusionPalette(bool dark)
 {
-    QPalette palette = QStyleFactory::create("Fusion")->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    QPalette palette = fusion->standardPalette();
     if (dark) { // as dark desktop themes set it
         palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
         palette.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
