@@ -377,20 +377,28 @@ void CompareDemoDrawing(Table& table, const Setting& s, const Demo& demo)
               0.5);
 }
 
+// The demo as a shown QLabel whose links take the mouse.
+std::unique_ptr<QLabel> MakeLinkLabel(const Setting& s, const Demo& demo)
+{
+    auto label = std::make_unique<QLabel>();
+    label->setFont(s.Font.Qt);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    label->setMouseTracking(true);
+    label->setText(demo.Html);
+    label->resize(kWidth, demo.Height);
+    label->show();
+    return label;
+}
+
 void CompareDemoMouseMove(Table& table, const Setting& s, const Demo& demo)
 {
     const auto ours = MakeDemo(s.Font.Ours, demo.Height);
     ours->show();
-    QLabel label;
-    label.setFont(s.Font.Qt);
-    label.setTextFormat(Qt::RichText);
-    label.setWordWrap(true);
-    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    label.setMouseTracking(true);
-    label.setText(demo.Html);
-    label.resize(kWidth, demo.Height);
-    label.show();
+    const auto labelKept = MakeLinkLabel(s, demo);
+    QLabel& label = *labelKept;
     QApplication::processEvents();
 
     const QPoint ourPoints[] = {OurParamPoint(*ours, "time"), OurParamPoint(*ours, "os")};
@@ -412,16 +420,8 @@ void CompareDemoHoverSweep(Table& table, const Setting& s, const Demo& demo)
 {
     const auto ours = MakeDemo(s.Font.Ours, demo.Height);
     ours->show();
-    QLabel label;
-    label.setFont(s.Font.Qt);
-    label.setTextFormat(Qt::RichText);
-    label.setWordWrap(true);
-    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label.setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    label.setMouseTracking(true);
-    label.setText(demo.Html);
-    label.resize(kWidth, demo.Height);
-    label.show();
+    const auto labelKept = MakeLinkLabel(s, demo);
+    QLabel& label = *labelKept;
     QApplication::processEvents();
 
     const QPoint off(kWidth - 2, demo.Height - 2); // below the list's last line on both

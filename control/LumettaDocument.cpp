@@ -24,9 +24,10 @@ bool LumettaDocument::Holds() const
     }
 }
 
-MarkupArgs LumettaDocument::Args(NotedPictures* pictures)
+MarkupArgs LumettaDocument::Args(NotedPictures* pictures) { return Args(owner_.LayoutArgs(), pictures); }
+
+MarkupArgs LumettaDocument::Args(MarkupArgs args, NotedPictures* pictures)
 {
-    MarkupArgs args = owner_.LayoutArgs();
     if (pictures)
         args.Pictures = pictures;
     args.Analyses = &analyses_;
@@ -43,7 +44,7 @@ const MarkupLayout& LumettaDocument::Layout()
     QtCanvas measurer(nullptr, owner_.Colors());
     bounds_ = owner_.PrepareMarkupCanvas(measurer);
     hitBounds_ = owner_.HitBounds();
-    layout_ = LayOutMarkup(measurer, owner_.DisplayText(), bounds_, hitBounds_, Args(pictures_.get()));
+    layout_ = LayOutMarkup(measurer, owner_.DisplayText(), bounds_, hitBounds_, Args(ownerArgs, pictures_.get()));
     failed_.reset();
     if (!layout_->Error)
         return *layout_;

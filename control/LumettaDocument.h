@@ -67,7 +67,10 @@ public:
 
 private:
     bool Holds() const;
+    // The owner's arguments with the document's own: pictures noted when
+    // given, the analysis kept, the drawn text noted once asked for.
     MarkupArgs Args(NotedPictures* pictures);
+    MarkupArgs Args(MarkupArgs ownerArgs, NotedPictures* pictures);
     std::optional<TSize> DrawApart(Canvas& canvas, const TRect& bounds, const AnchorStyling& styling);
 
     DocumentOwner& owner_;

@@ -31,7 +31,7 @@ TRect ClosedAnchorRect(const LinePass& pass)
 void Entangle(LinePass& pass, int anchor)
 {
     if (pass.Draws())
-        pass.State.Out.EntangledAnchors.push_back(anchor);
+        pass.State.Entangle(anchor);
 }
 
 bool HoversAtReplay(const MarkupArgs& args) { return args.StylesAtReplay && args.Hover; }

@@ -134,7 +134,7 @@ void ListItem(std::string_view, LinePass& pass)
         canvas.DrawChar(pass.State.Flow.ListLevel % 2 == 1 ? "\xB7" : "o", slot);
         canvas.font.Face = face;
         if (st.Flow.UnderlineOwedBy != 0) // the bullet is drawn in the font's underline too
-            st.Out.EntangledAnchors.push_back(st.Flow.UnderlineOwedBy);
+            st.Entangle(st.Flow.UnderlineOwedBy);
     }
     pass.RunRect.Left = SatAdd(pass.RunRect.Left, kListStep);
 }

@@ -158,13 +158,12 @@ struct PassEnd {
     TextFlow Flow;
     LineGeometry Line;
     Font CarriedFont;
-    TRect HitRect; // where an anchor open at the line's end began
     TColor Pen;
     int PenWidth;
 
     PassEnd(const MarkupRenderState& st, const Canvas& canvas)
-        : Flow(st.Flow), Line(st.Line), CarriedFont(st.DrawCarry.CanvasFont), HitRect(st.Hits.HitRect),
-          Pen(canvas.penColor), PenWidth(canvas.penWidth)
+        : Flow(st.Flow), Line(st.Line), CarriedFont(st.DrawCarry.CanvasFont), Pen(canvas.penColor),
+          PenWidth(canvas.penWidth)
     {
     }
 
@@ -270,6 +269,9 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
     if (args.Mode == MarkupMode::Layout && !st.PastBottom)
         result.Drawn = {result.MaxWidth, result.TotalHeight};
     result.AnchorCount = st.Flow.AnchorCount;
+    std::vector<int>& entangled = result.EntangledAnchors;
+    std::sort(entangled.begin(), entangled.end());
+    entangled.erase(std::unique(entangled.begin(), entangled.end()), entangled.end());
     return st.Hits.Result;
 }
 

@@ -100,7 +100,7 @@ struct MarkupResult {
     // focus frame would reach beyond their own drawing (nested anchors,
     // styles left open across their ends): shown hovered or focused, they
     // are drawn again. 0: the drawing cannot be styled at replay at all, not
-    // even to show no anchor hovered; it is made again without.
+    // even to show no anchor hovered; it is made again without. Sorted, each once.
     std::vector<int> EntangledAnchors;
     // Layout mode: where each line laid out starts in PlainText, wrapped
     // lines included, and the runs drawn, in the order they were drawn.

@@ -292,7 +292,7 @@ void DrawRun(LinePass& pass, const std::string& text)
     canvas.DrawRun(text, run);
     canvas.bidiLevel = 0;
     if (st.Flow.UnderlineOwedBy != 0)
-        st.Out.EntangledAnchors.push_back(st.Flow.UnderlineOwedBy);
+        st.Entangle(st.Flow.UnderlineOwedBy);
     const TSize size = canvas.MeasureRun(text);
     if (st.Args.Mode == MarkupMode::Layout && st.Args.NotesDrawnText && pass.Item)
         NoteDrawnText(pass, text, run, size.cx);

@@ -9,9 +9,10 @@ bool MarkupLayout::Restyles(int hovered, int focused) const
 {
     if (Drawing.TokensAstray())
         return false;
-    const std::vector<int>& entangled = Whole.EntangledAnchors;
-    return std::none_of(entangled.begin(), entangled.end(),
-                        [&](int anchor) { return anchor == 0 || anchor == hovered || anchor == focused; });
+    const std::vector<int>& entangled = Whole.EntangledAnchors; // sorted
+    const int shown[] = {0, hovered, focused};
+    return std::none_of(std::begin(shown), std::end(shown),
+                        [&](int anchor) { return std::binary_search(entangled.begin(), entangled.end(), anchor); });
 }
 
 MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect& bounds, const TRect& hitBounds,
@@ -43,8 +44,8 @@ MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect
     } catch (const ImageError& error) {
         layout.Error = error;
     }
-    if (!tokensFree)
-        layout.Whole.EntangledAnchors.push_back(0);
+    if (!tokensFree) // the list stays sorted
+        layout.Whole.EntangledAnchors.insert(layout.Whole.EntangledAnchors.begin(), 0);
     measurer.font = entryFont;
     layout.Drawing = recorder.Take();
     return layout;

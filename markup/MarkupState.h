@@ -136,6 +136,16 @@ struct MarkupRenderState {
     bool ParagraphEnded = false; // a tag that starts a paragraph was consumed since
     unsigned AnalysedEdits = 0;  // the markup's edits when Analysis was made
     bool PastBottom = false;     // Layout mode: the lines are only measured from here on
+
+    // Styled at replay: the anchor cannot be (0: no anchor can). Text drawn
+    // while an underline is owed notes its anchor run after run, so a repeat
+    // of the last is left out; the list is sorted once the layout ends.
+    void Entangle(int anchor)
+    {
+        std::vector<int>& entangled = Out.EntangledAnchors;
+        if (entangled.empty() || entangled.back() != anchor)
+            entangled.push_back(anchor);
+    }
 };
 
 enum class PassRole {

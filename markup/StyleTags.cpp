@@ -30,7 +30,7 @@ void RemoveUnderline(std::string_view, LinePass& pass)
 {
     const MarkupArgs& args = pass.State.Args;
     if (args.StylesAtReplay && args.Hover && pass.Canvas.anchor.Index != 0 && pass.Draws())
-        pass.State.Out.EntangledAnchors.push_back(pass.Canvas.anchor.Index);
+        pass.State.Entangle(pass.Canvas.anchor.Index);
     pass.State.Flow.UnderlineOwedBy = 0;
     ChangeFont(pass).Remove(fsUnderline);
 }
@@ -81,7 +81,7 @@ void RestoreRotatedFont(Canvas& canvas, MarkupRenderState& state)
     // carry the hover underline along, which a replay cannot tell from the
     // markup's own: no anchor is styled at replay then.
     if (state.Args.StylesAtReplay && state.Args.Hover && state.Flow.UnrotatedAnchor != canvas.anchor.Index)
-        state.Out.EntangledAnchors.push_back(0);
+        state.Entangle(0);
     canvas.font = *state.Flow.UnrotatedFont;
     state.Flow.UnrotatedFont.reset();
 }
