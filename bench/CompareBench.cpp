@@ -6,8 +6,8 @@
 #include "CompareContent.h"
 #include "CompareHarness.h"
 
-#include "control/Lumetta.h"
 #include "demo/TodoList.h"
+#include "lumetta/Lumetta.h"
 #include "markup/DrawMarkup.h"
 #include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"

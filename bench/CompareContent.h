@@ -1,6 +1,6 @@
 #pragma once
 
-#include "markup/Font.h"
+#include "lumetta/Font.h"
 
 #include <QFont>
 #include <QString>

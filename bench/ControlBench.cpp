@@ -1,7 +1,7 @@
 // What a large markup costs the control where it once cost time quadratic in
 // its size: a typed letter that matches no parameter, a screen reader reading
 // every parameter's name, and unwrapping hash tags whose ">" stands far away.
-#include "control/Lumetta.h"
+#include "lumetta/Lumetta.h"
 #include "markup/DrawMarkup.h"
 #include "markup/FixedCanvas.h"
 

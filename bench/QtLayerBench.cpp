@@ -3,9 +3,9 @@
 // lays the whole markup out, so a hit test must not decode a picture again,
 // and a new font must cost microseconds.
 #include "bench/GeneratedMarkup.h"
+#include "lumetta/QtImageSource.h"
 #include "markup/DrawMarkup.h"
 #include "platform/QtCanvas.h"
-#include "platform/QtImageSource.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -24,11 +24,11 @@ foreach(layer IN LISTS lumetta_layers)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   )
-  list(TRANSFORM lumetta_public_headers_${layer} PREPEND ${layer}/)
-  install(FILES ${lumetta_public_headers_${layer}} DESTINATION ${LUMETTA_INSTALL_INCLUDEDIR}/${layer})
+  list(TRANSFORM lumetta_public_headers_${layer} PREPEND ${layer}/include/lumetta/)
+  install(FILES ${lumetta_public_headers_${layer}} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumetta)
 endforeach()
-install(FILES ${PROJECT_BINARY_DIR}/include/LumettaVersion.h ${PROJECT_BINARY_DIR}/include/LumettaExport.h
-  DESTINATION ${LUMETTA_INSTALL_INCLUDEDIR}
+install(FILES ${PROJECT_BINARY_DIR}/include/lumetta/LumettaVersion.h ${PROJECT_BINARY_DIR}/include/lumetta/LumettaExport.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumetta
 )
 
 install(EXPORT LumettaTargets NAMESPACE Lumetta:: DESTINATION ${LUMETTA_CMAKE_DIR})

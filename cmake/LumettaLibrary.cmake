@@ -38,11 +38,14 @@ function(lumetta_library target export_name)
     target_compile_definitions(${target} PUBLIC LUMETTA_STATIC_DEFINE)
   endif()
   target_compile_features(${target} PUBLIC cxx_std_17)
-  # Headers are included with their layer, from the source root: "markup/Canvas.h".
+  # Public headers are included as "lumetta/Canvas.h", from the layer's
+  # include/ folder; the layers' own headers with their layer, from the
+  # source root: "markup/Layout.h".
   target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
-    $<INSTALL_INTERFACE:${LUMETTA_INSTALL_INCLUDEDIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   )
 endfunction()
 
@@ -53,6 +56,11 @@ endfunction()
 function(lumetta_link_layers target)
   if(BUILD_SHARED_LIBS)
     target_link_libraries(${target} PRIVATE ${ARGN} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+    # Its public headers include theirs.
+    foreach(below IN LISTS ARGN)
+      target_include_directories(${target} PUBLIC
+        $<BUILD_INTERFACE:$<TARGET_PROPERTY:${below},INTERFACE_INCLUDE_DIRECTORIES>>)
+    endforeach()
   else()
     list(GET ARGN 0 below)
     target_link_libraries(${target} PUBLIC ${below})

@@ -1,10 +1,10 @@
-#include "control/Lumetta.h"
+#include "lumetta/Lumetta.h"
 #include "control/Lumetta_p.h"
 
+#include "lumetta/QtImageSource.h"
 #include "markup/Params.h"
 #include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
-#include "platform/QtImageSource.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -781,4 +781,4 @@ void TLumetta::mouseDoubleClickEvent(QMouseEvent* event)
 
 // Compiled here, where the private part is known: the markup and hint
 // properties read and write it.
-#include "moc_Lumetta.cpp"
+#include "lumetta/moc_Lumetta.cpp"

@@ -1,7 +1,7 @@
 #include "control/LumettaAccessible.h"
 
-#include "control/Lumetta.h"
 #include "control/Lumetta_p.h"
+#include "lumetta/Lumetta.h"
 #include "markup/TextCodec.h"
 #include "platform/QtCanvas.h"
 

@@ -2,9 +2,9 @@
 
 // The markup behind a TLumetta, laid out once for everything that reads it.
 // Not installed.
+#include "lumetta/SystemColors.h"
 #include "markup/MarkupLayout.h"
 #include "markup/NotedPictures.h"
-#include "platform/SystemColors.h"
 
 #include <QSize>
 

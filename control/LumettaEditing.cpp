@@ -1,7 +1,7 @@
 // Parameter editing: a press on a parameter runs the click, menu and list
 // stages in this order, each offered to the owner through its event.
-#include "control/Lumetta.h"
 #include "control/Lumetta_p.h"
+#include "lumetta/Lumetta.h"
 #include "markup/Params.h"
 
 #include <QCursor>

@@ -1,6 +1,6 @@
 // Hover tracking, enter and exit events, and parameter hints.
-#include "control/Lumetta.h"
 #include "control/Lumetta_p.h"
+#include "lumetta/Lumetta.h"
 #include "markup/TextUtils.h"
 
 #include <QApplication>

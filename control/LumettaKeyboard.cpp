@@ -1,9 +1,9 @@
 // Keyboard access: the control takes the keyboard while it has parameters,
 // one of them at a time, framed by the engine's focus rectangle; keys move
 // between them, edit one as a press of the mouse does, and show its hint.
-#include "control/Lumetta.h"
 #include "control/LumettaAccessible.h"
 #include "control/Lumetta_p.h"
+#include "lumetta/Lumetta.h"
 #include "markup/Params.h"
 #include "platform/QtCanvas.h"
 

@@ -1,7 +1,7 @@
 // What the document lays the markup out from: the control's text, colours,
 // frame and settings, as painting uses them.
-#include "control/Lumetta.h"
 #include "control/Lumetta_p.h"
+#include "lumetta/Lumetta.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The Qt face of TLumetta: signals beside the owner's events, Qt-typed
 // accessors beside the byte strings and integer colours, and the Qt events
 // that reach the control's own properties.
-#include "control/Lumetta.h"
 #include "control/Lumetta_p.h"
+#include "lumetta/Lumetta.h"
 
 #include "markup/TextCodec.h"
 #include "markup/TextUtils.h"

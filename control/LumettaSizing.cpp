@@ -1,7 +1,7 @@
 // Size hints for layouts, and automatic sizing outside them: both read the
 // markup's measure through MeasuredSize.
-#include "control/Lumetta.h"
 #include "control/Lumetta_p.h"
+#include "lumetta/Lumetta.h"
 
 #include "platform/QtCanvas.h"
 

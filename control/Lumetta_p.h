@@ -3,8 +3,8 @@
 // TLumetta's private part: its state and the helpers behind its events. Not
 // installed: the shared library keeps none of this in its interface, so it
 // may change without breaking a program built against an earlier version.
-#include "control/Lumetta.h"
 #include "control/LumettaDocument.h"
+#include "lumetta/Lumetta.h"
 #include "markup/DrawMarkup.h"
 #include "markup/HitMap.h"
 #include "markup/NotedPictures.h"

@@ -1,8 +1,8 @@
-#include "control/PopupListBox.h"
+#include "lumetta/PopupListBox.h"
 
-#include "control/Lumetta.h"
+#include "lumetta/Lumetta.h"
+#include "lumetta/StringList.h"
 #include "markup/TextUtils.h"
-#include "platform/StringList.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "control/Lumetta.h"
+#include "lumetta/Lumetta.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "LumettaVersion.h"
 #include "demo/Form1.h"
 #include "demo/TodoList.h"
+#include "lumetta/LumettaVersion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #include "designer/LumettaPlugin.h"
 
-#include "control/Lumetta.h"
+#include "lumetta/Lumetta.h"
 
 #include <QIcon>
 
@@ -29,7 +29,7 @@ QString LumettaPlugin::whatsThis() const
                           "edits in place and the program reads and writes by name.");
 }
 
-QString LumettaPlugin::includeFile() const { return QStringLiteral("control/Lumetta.h"); }
+QString LumettaPlugin::includeFile() const { return QStringLiteral("lumetta/Lumetta.h"); }
 
 QIcon LumettaPlugin::icon() const { return QIcon(QStringLiteral(":/lumetta/images/lumetta.bmp")); }
 

@@ -2,9 +2,9 @@
 // the Qt image source directly and through IMG (natural and drawn smaller)
 // and a BODY background.
 #include "fuzz/QtApp.h"
+#include "lumetta/QtImageSource.h"
 #include "markup/DrawMarkup.h"
 #include "markup/FixedCanvas.h"
-#include "platform/QtImageSource.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the hit test and the measuring pass without a painter.
 #include "fuzz/MarkupCase.h"
 #include "fuzz/QtApp.h"
-#include "platform/ImageList.h"
+#include "lumetta/ImageList.h"
 #include "platform/QtCanvas.h"
 
 #include <QImage>

@@ -5,10 +5,10 @@
 // control, run a dialog that deletes it, rewrite the markup or hide the
 // window. After every step each parameter holds the value last written.
 // The windows outlive an input, as showing them costs most of a run.
-#include "control/Lumetta.h"
 #include "fuzz/FuzzBytes.h"
 #include "fuzz/MarkupCase.h"
 #include "fuzz/QtApp.h"
+#include "lumetta/Lumetta.h"
 #include "markup/Params.h"
 #include "markup/TextUtils.h"
 

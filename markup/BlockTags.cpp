@@ -1,5 +1,5 @@
+#include "lumetta/Images.h"
 #include "markup/Colors.h"
-#include "markup/Images.h"
 #include "markup/Tags.h"
 #include "markup/TextUtils.h"
 

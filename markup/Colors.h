@@ -1,6 +1,6 @@
 #pragma once
 
-#include "markup/Types.h"
+#include "lumetta/Types.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "markup/Canvas.h"
-#include "markup/Font.h"
-#include "markup/Images.h"
+#include "lumetta/Canvas.h"
+#include "lumetta/Font.h"
+#include "lumetta/Images.h"
+#include "lumetta/Types.h"
 #include "markup/TextAnalysis.h"
-#include "markup/Types.h"
 
 #include <cstdint>
 #include <string>

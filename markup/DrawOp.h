@@ -1,7 +1,7 @@
 #pragma once
 
-#include "markup/Font.h"
-#include "markup/Types.h"
+#include "lumetta/Font.h"
+#include "lumetta/Types.h"
 
 #include <cstdint>
 #include <ostream>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "markup/Canvas.h"
+#include "lumetta/Canvas.h"
+#include "lumetta/Types.h"
 #include "markup/DrawMarkup.h"
 #include "markup/SpanIndex.h"
-#include "markup/Types.h"
 
 #include <cstdint>
 #include <optional>

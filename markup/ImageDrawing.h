@@ -2,8 +2,8 @@
 
 // How the engine scales and draws pictures; the image interfaces that owners
 // implement are in Images.h.
-#include "markup/Canvas.h"
-#include "markup/Images.h"
+#include "lumetta/Canvas.h"
+#include "lumetta/Images.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "markup/Canvas.h"
+#include "lumetta/Canvas.h"
 #include "markup/MarkupState.h"
 #include "markup/WorkingMarkup.h"
 

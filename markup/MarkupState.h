@@ -1,10 +1,10 @@
 #pragma once
 
-#include "markup/Canvas.h"
+#include "lumetta/Canvas.h"
+#include "lumetta/Font.h"
+#include "lumetta/Types.h"
 #include "markup/DrawMarkup.h"
-#include "markup/Font.h"
 #include "markup/TextAnalysis.h"
-#include "markup/Types.h"
 
 #include <algorithm>
 #include <cstdint>

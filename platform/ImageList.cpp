@@ -1,4 +1,4 @@
-#include "platform/ImageList.h"
+#include "lumetta/ImageList.h"
 
 #include "platform/Bitmaps.h"
 

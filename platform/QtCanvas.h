@@ -1,7 +1,7 @@
 #pragma once
 
-#include "markup/Canvas.h"
-#include "platform/SystemColors.h"
+#include "lumetta/Canvas.h"
+#include "lumetta/SystemColors.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "platform/QtImageSource.h"
+#include "lumetta/QtImageSource.h"
 
 #include "markup/TextCodec.h"
 #include "platform/Bitmaps.h"

@@ -1,4 +1,4 @@
-#include "platform/StringList.h"
+#include "lumetta/StringList.h"
 
 #include "markup/TextUtils.h"
 

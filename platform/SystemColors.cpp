@@ -1,4 +1,4 @@
-#include "platform/SystemColors.h"
+#include "lumetta/SystemColors.h"
 
 #include <array>
 #include <cstdint>

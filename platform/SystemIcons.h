@@ -1,6 +1,6 @@
 #pragma once
 
-#include "markup/Images.h"
+#include "lumetta/Images.h"
 
 #include <QIcon>
 #include <QImage>

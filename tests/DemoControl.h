@@ -3,8 +3,8 @@
 // The demo's control in tests: set up by the demo's own code (todo::SetUp),
 // so that tests and demo cannot drift apart, and its parameters found where
 // the control's hit test finds them.
-#include "control/Lumetta.h"
 #include "demo/TodoList.h"
+#include "lumetta/Lumetta.h"
 
 #include <QPoint>
 #include <QtGlobal>

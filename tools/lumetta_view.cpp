@@ -1,12 +1,12 @@
 // lumetta-view: renders markup to PNG, dumps its layout and drawing
 // operations, hit-tests a point, and reads or rewrites a parameter by name.
-#include "LumettaVersion.h"
+#include "lumetta/LumettaVersion.h"
+#include "lumetta/QtImageSource.h"
 #include "markup/DrawMarkup.h"
 #include "markup/FixedCanvas.h"
 #include "markup/Params.h"
 #include "markup/TextUtils.h"
 #include "platform/QtCanvas.h"
-#include "platform/QtImageSource.h"
 #include "tools/Json.h"
 #include "tools/ViewOptions.h"
 

@@ -1,7 +1,7 @@
 // What a screen reader learns of the control's text geometry: where each
 // character is drawn, which character lies under a point, and the lines as
 // the control wraps them.
-#include "control/Lumetta.h"
+#include "lumetta/Lumetta.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

@@ -3,7 +3,7 @@
 // memory nor crash. Each callback is driven as a user drives it, with each
 // hostile action in its handler; the sanitizer build reports what a release
 // build may survive by luck.
-#include "platform/ImageList.h"
+#include "lumetta/ImageList.h"
 #include "tests/DemoControl.h"
 
 #include <QApplication>

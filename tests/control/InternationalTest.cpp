@@ -3,7 +3,7 @@
 // that keeps the user's values.
 #include "tests/DemoControl.h"
 
-#include "control/PopupListBox.h"
+#include "lumetta/PopupListBox.h"
 
 #include <QMenu>
 #include <QSignalSpy>

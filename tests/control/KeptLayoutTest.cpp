@@ -1,7 +1,7 @@
 // A control that kept its layout before a change answers and paints as one
 // made with the changed state from the start.
-#include "control/Lumetta.h"
-#include "platform/ImageList.h"
+#include "lumetta/ImageList.h"
+#include "lumetta/Lumetta.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

@@ -1,7 +1,7 @@
 // Keyboard focus on the parameters: which one the engine frames, read back
 // from the fixed canvas's recorded operations, and the queries it builds on.
-#include "control/Lumetta.h"
 #include "demo/TodoList.h"
+#include "lumetta/Lumetta.h"
 #include "markup/FixedCanvas.h"
 
 #include <QTest>

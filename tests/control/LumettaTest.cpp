@@ -1,9 +1,9 @@
-#include "control/Lumetta.h"
+#include "lumetta/Lumetta.h"
 #include "demo/TodoList.h"
+#include "lumetta/ImageList.h"
+#include "lumetta/QtImageSource.h"
 #include "markup/DrawMarkup.h"
-#include "platform/ImageList.h"
 #include "platform/QtCanvas.h"
-#include "platform/QtImageSource.h"
 
 #include <QDateTime>
 #include <QDir>

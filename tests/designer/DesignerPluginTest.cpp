@@ -24,7 +24,7 @@ private slots:
     {
         QCOMPARE(plugin_->name(), "lumetta::TLumetta");
         QCOMPARE(plugin_->group(), "Lumetta");
-        QCOMPARE(plugin_->includeFile(), "control/Lumetta.h");
+        QCOMPARE(plugin_->includeFile(), "lumetta/Lumetta.h");
         QVERIFY(!plugin_->isContainer());
         QVERIFY(!plugin_->icon().isNull());
         QVERIFY(plugin_->domXml().contains("class=\"lumetta::TLumetta\""));

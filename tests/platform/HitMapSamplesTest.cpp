@@ -1,6 +1,6 @@
 // The hit map against the hit test on the samples, with real fonts.
+#include "lumetta/QtImageSource.h"
 #include "platform/QtCanvas.h"
-#include "platform/QtImageSource.h"
 
 #include "markup/HitMap.h"
 #include "markup/TextUtils.h"

@@ -1,6 +1,6 @@
-#include "platform/ImageList.h"
+#include "lumetta/ImageList.h"
+#include "lumetta/StringList.h"
 #include "platform/QtCanvas.h"
-#include "platform/StringList.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/QtImageSource.h"
+#include "lumetta/QtImageSource.h"
 #include "platform/QtCanvas.h"
 #include "platform/SystemIcons.h"
 

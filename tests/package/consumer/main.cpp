@@ -2,8 +2,8 @@
 // reach a lambda connected to it. The markup and a frame are set as a form
 // sets them, through the meta-object system, which a shared library must
 // share with the program. Exit status 0 when all of it worked.
-#include "LumettaVersion.h"
-#include "control/Lumetta.h"
+#include <lumetta/Lumetta.h>
+#include <lumetta/LumettaVersion.h>
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LumettaExport.h"
-#include "markup/Canvas.h"
+#include "lumetta/Canvas.h"
+#include "lumetta/LumettaExport.h"
 
 #include <memory>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LumettaExport.h"
-#include "markup/Images.h"
+#include "lumetta/Images.h"
+#include "lumetta/LumettaExport.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "LumettaExport.h"
-#include "control/PopupListBox.h"
-#include "markup/Canvas.h"
-#include "markup/Font.h"
-#include "markup/Images.h"
-#include "markup/Types.h"
-#include "platform/ControlTypes.h"
-#include "platform/ImageList.h"
-#include "platform/StringList.h"
-#include "platform/SystemColors.h"
+#include "lumetta/Canvas.h"
+#include "lumetta/ControlTypes.h"
+#include "lumetta/Font.h"
+#include "lumetta/ImageList.h"
+#include "lumetta/Images.h"
+#include "lumetta/LumettaExport.h"
+#include "lumetta/PopupListBox.h"
+#include "lumetta/StringList.h"
+#include "lumetta/SystemColors.h"
+#include "lumetta/Types.h"
 
 #include <QColor>
 #include <QFont>

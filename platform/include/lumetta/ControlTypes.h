@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LumettaExport.h"
+#include "lumetta/LumettaExport.h"
 
 #include <QObject>
 

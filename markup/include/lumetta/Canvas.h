@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LumettaExport.h"
-#include "markup/Font.h"
-#include "markup/Types.h"
+#include "lumetta/Font.h"
+#include "lumetta/LumettaExport.h"
+#include "lumetta/Types.h"
 
 #include <cstdint>
 #include <string_view>

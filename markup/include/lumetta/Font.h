@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LumettaExport.h"
-#include "markup/Types.h"
+#include "lumetta/LumettaExport.h"
+#include "lumetta/Types.h"
 
 #include <algorithm>
 #include <cstdint>
