@@ -166,6 +166,7 @@ bool TLumetta::AutoSizing() const
 void TLumetta::SetAutoSizing(bool value)
 {
     Q_D(TLumetta);
+    const bool changed = d->autoSizing_ != value;
     d->autoSizing_ = value;
     if (value && !d->InLayout()) {
         if (d->align_ == alLeft || d->align_ == alRight)
@@ -175,6 +176,8 @@ void TLumetta::SetAutoSizing(bool value)
     }
     d->Relayout();
     d->ContentSizeChanged();
+    if (changed)
+        emit autoSizingChanged();
 }
 
 TPanelBevel TLumetta::BevelInner() const
@@ -186,7 +189,8 @@ TPanelBevel TLumetta::BevelInner() const
 void TLumetta::SetBevelInner(TPanelBevel value)
 {
     Q_D(TLumetta);
-    d->StoreAndResize(d->bevelInner_, value);
+    if (d->StoreAndResize(d->bevelInner_, value))
+        emit bevelInnerChanged();
 }
 
 TPanelBevel TLumetta::BevelOuter() const
@@ -198,7 +202,8 @@ TPanelBevel TLumetta::BevelOuter() const
 void TLumetta::SetBevelOuter(TPanelBevel value)
 {
     Q_D(TLumetta);
-    d->StoreAndResize(d->bevelOuter_, value);
+    if (d->StoreAndResize(d->bevelOuter_, value))
+        emit bevelOuterChanged();
 }
 
 int TLumetta::BevelWidth() const
@@ -210,7 +215,8 @@ int TLumetta::BevelWidth() const
 void TLumetta::SetBevelWidth(int value)
 {
     Q_D(TLumetta);
-    d->StoreAndResize(d->bevelWidth_, value);
+    if (d->StoreAndResize(d->bevelWidth_, value))
+        emit bevelWidthChanged();
 }
 
 int TLumetta::BorderWidth() const
@@ -222,7 +228,8 @@ int TLumetta::BorderWidth() const
 void TLumetta::SetBorderWidth(int value)
 {
     Q_D(TLumetta);
-    d->StoreAndResize(d->borderWidth_, value);
+    if (d->StoreAndResize(d->borderWidth_, value))
+        emit borderWidthChanged();
 }
 
 TBorderStyle TLumetta::BorderStyle() const
@@ -234,7 +241,8 @@ TBorderStyle TLumetta::BorderStyle() const
 void TLumetta::SetBorderStyle(TBorderStyle value)
 {
     Q_D(TLumetta);
-    d->StoreAndResize(d->borderStyle_, value);
+    if (d->StoreAndResize(d->borderStyle_, value))
+        emit borderStyleChanged();
 }
 
 bool TLumetta::Hover() const
@@ -248,12 +256,22 @@ bool TLumetta::Hover() const
 void TLumetta::SetHover(bool value)
 {
     Q_D(TLumetta);
+    const bool changed = d->hover_ != value;
+    const bool dropsColor = !value && d->hoverColor_ != clNone;
+    const bool dropsFontColor = !value && d->hoverFontColor_ != clNone;
     d->hover_ = value;
     if (!value) {
         d->hoverColor_ = clNone;
         d->hoverFontColor_ = clNone;
     }
     d->Relayout();
+    const TLumettaPrivate::Survival alive(this);
+    if (changed)
+        emit hoverChanged();
+    if (dropsColor && alive)
+        emit hoverColorChanged();
+    if (dropsFontColor && alive)
+        emit hoverFontColorChanged();
 }
 
 TColor TLumetta::HoverColor() const
@@ -265,7 +283,8 @@ TColor TLumetta::HoverColor() const
 void TLumetta::SetHoverColor(TColor value)
 {
     Q_D(TLumetta);
-    d->StoreAndRepaint(d->hoverColor_, value);
+    if (d->StoreAndRepaint(d->hoverColor_, value))
+        emit hoverColorChanged();
 }
 
 TColor TLumetta::HoverFontColor() const
@@ -277,7 +296,8 @@ TColor TLumetta::HoverFontColor() const
 void TLumetta::SetHoverFontColor(TColor value)
 {
     Q_D(TLumetta);
-    d->StoreAndRepaint(d->hoverFontColor_, value);
+    if (d->StoreAndRepaint(d->hoverFontColor_, value))
+        emit hoverFontColorChanged();
 }
 
 TStringList& TLumetta::HTMLText()
@@ -363,6 +383,7 @@ void TLumetta::SetParamColor(TColor value)
         return;
     d->paramColor_ = value;
     d->Relayout();
+    emit paramColorChanged();
 }
 
 bool TLumetta::ParamHint() const
@@ -374,9 +395,13 @@ bool TLumetta::ParamHint() const
 void TLumetta::SetParamHint(bool value)
 {
     Q_D(TLumetta);
+    const bool changed = d->paramHint_ != value;
     d->paramHint_ = value;
+    const TLumettaPrivate::Survival alive(this);
     if (value && !d->showHint_)
         SetShowHint(true);
+    if (changed && alive)
+        emit paramHintChanged();
 }
 
 TColor TLumetta::ShadowColor() const
@@ -388,7 +413,8 @@ TColor TLumetta::ShadowColor() const
 void TLumetta::SetShadowColor(TColor value)
 {
     Q_D(TLumetta);
-    d->StoreAndRepaint(d->shadowColor_, value);
+    if (d->StoreAndRepaint(d->shadowColor_, value))
+        emit shadowColorChanged();
 }
 
 int TLumetta::ShadowOffset() const
@@ -400,7 +426,8 @@ int TLumetta::ShadowOffset() const
 void TLumetta::SetShadowOffset(int value)
 {
     Q_D(TLumetta);
-    d->StoreAndRepaint(d->shadowOffset_, value);
+    if (d->StoreAndRepaint(d->shadowOffset_, value))
+        emit shadowOffsetChanged();
 }
 
 TAlign TLumetta::Align() const
@@ -412,7 +439,8 @@ TAlign TLumetta::Align() const
 void TLumetta::SetAlign(TAlign value)
 {
     Q_D(TLumetta);
-    d->StoreAndResize(d->align_, value);
+    if (d->StoreAndResize(d->align_, value))
+        emit alignChanged();
 }
 
 const lumetta::Font& TLumetta::Font() const
@@ -444,7 +472,10 @@ bool TLumetta::ShowHint() const
 void TLumetta::SetShowHint(bool value)
 {
     Q_D(TLumetta);
+    const bool changed = d->showHint_ != value;
     d->showHint_ = value;
+    if (changed)
+        emit showHintChanged();
 }
 
 TColor TLumetta::Color() const
@@ -456,7 +487,8 @@ TColor TLumetta::Color() const
 void TLumetta::SetColor(TColor value)
 {
     Q_D(TLumetta);
-    d->StoreAndRepaint(d->color_, value);
+    if (d->StoreAndRepaint(d->color_, value))
+        emit colorChanged();
 }
 
 bool TLumetta::Transparent() const
@@ -468,7 +500,8 @@ bool TLumetta::Transparent() const
 void TLumetta::SetTransparent(bool value)
 {
     Q_D(TLumetta);
-    d->StoreAndRepaint(d->transparent_, value);
+    if (d->StoreAndRepaint(d->transparent_, value))
+        emit transparentChanged();
 }
 
 const std::string& TLumetta::Hint() const

@@ -409,10 +409,14 @@ QRect TLumettaParamAccessible::rect() const
 
 QAccessible::Role TLumettaParamAccessible::role() const
 {
+    using Style = TLumetta::ChoiceStyle;
     const std::string name = Name();
-    if (Offers(control_->OnParamPopup, *control_, name) || Offers(control_->OnParamList, *control_, name))
+    const QString qName = QString::fromStdString(name);
+    const Style declared = control_->paramChoices(qName).isEmpty() ? Style::None : control_->paramChoiceStyle(qName);
+    if (declared == Style::Menu || declared == Style::List || Offers(control_->OnParamPopup, *control_, name) ||
+        Offers(control_->OnParamList, *control_, name))
         return QAccessible::ComboBox;
-    return control_->OnParamClick ? QAccessible::Button : QAccessible::Link;
+    return control_->OnParamClick || declared == Style::Toggle ? QAccessible::Button : QAccessible::Link;
 }
 
 QAccessible::State TLumettaParamAccessible::state() const

@@ -45,18 +45,21 @@ bool TLumettaPrivate::RunPressStages(const std::string& name, const TRect& param
     Q_Q(TLumetta);
     if (!ClickStage(name))
         return false;
-    if (q->OnParamPopup && !MenuStage(name, paramRect))
+    if (!MenuStage(name, paramRect))
         return false;
-    return !q->OnParamList || ListStage(name, paramRect);
+    return ListStage(name, paramRect);
 }
 
 // The owner may change the value on the spot, perhaps in a dialog that had
-// the mouse meanwhile. Without a handler of either kind nothing can have
-// happened, and the stage ends at once.
+// the mouse meanwhile; a value it leaves as it was steps on when Toggle
+// values are declared. Without a handler, a listener or such values nothing
+// can happen, and the stage ends at once.
 bool TLumettaPrivate::ClickStage(const std::string& name)
 {
     Q_Q(TLumetta);
-    const bool offered = q->OnParamClick || q->isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramClicked));
+    TStringList toggleValues;
+    const bool offered = q->OnParamClick || DeclaredValues(name, TLumetta::ChoiceStyle::Toggle, toggleValues) ||
+                         q->isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramClicked));
     if (!offered)
         return true;
     const std::string oldValue = q->GetParamValue(name);
@@ -66,6 +69,8 @@ bool TLumettaPrivate::ClickStage(const std::string& name)
         q->OnParamClick(q, name, value);
     if (!alive)
         return false;
+    if (value == oldValue)
+        value = ToggledValue(name, oldValue);
     emit q->paramClicked(ToQString(name), ToQString(value));
     if (!alive || !TrackMouseAfterPopup())
         return false;
@@ -93,10 +98,11 @@ bool TLumettaPrivate::MenuStage(const std::string& name, const TRect& paramRect)
     TStringList values;
     bool doPopup = false;
     const Survival alive(q);
-    q->OnParamPopup(q, name, values, doPopup);
+    if (q->OnParamPopup)
+        q->OnParamPopup(q, name, values, doPopup);
     if (!alive)
         return false;
-    if (!doPopup)
+    if (!doPopup && !DeclaredValues(name, TLumetta::ChoiceStyle::Menu, values))
         return true;
     const PopupPlace place = PopupPlaceFor(name, paramRect);
     valueMenu_->clear(); // the menu owns its items, so this frees them
@@ -175,15 +181,68 @@ bool TLumettaPrivate::ListStage(const std::string& name, const TRect& paramRect)
     TStringList values;
     bool doPopup = false;
     const Survival alive(q);
-    q->OnParamList(q, name, values, doPopup);
+    if (q->OnParamList)
+        q->OnParamList(q, name, values, doPopup);
     if (!alive)
         return false;
-    if (!doPopup)
+    if (!doPopup && !DeclaredValues(name, TLumetta::ChoiceStyle::List, values))
         return true;
     const PopupPlace place = PopupPlaceFor(name, paramRect);
     q->ValueListBox()->setLayoutDirection(place.Direction);
     q->ValueListBox()->Open(*q, name, place.At, values, current);
     return !alive.isNull();
+}
+
+void TLumetta::setParamChoices(const QString& name, const QStringList& values, ChoiceStyle style)
+{
+    Q_D(TLumetta);
+    if (values.isEmpty() && style == ChoiceStyle::None)
+        d->choices_.erase(name.toStdString());
+    else
+        d->choices_[name.toStdString()] = {values, style};
+}
+
+QStringList TLumetta::paramChoices(const QString& name) const
+{
+    Q_D(const TLumetta);
+    const auto found = d->choices_.find(name.toStdString());
+    return found == d->choices_.end() ? QStringList() : found->second.Values;
+}
+
+TLumetta::ChoiceStyle TLumetta::paramChoiceStyle(const QString& name) const
+{
+    Q_D(const TLumetta);
+    const auto found = d->choices_.find(name.toStdString());
+    return found == d->choices_.end() ? ChoiceStyle::None : found->second.Style;
+}
+
+const QStringList* TLumettaPrivate::ChoicesOf(const std::string& name, TLumetta::ChoiceStyle style) const
+{
+    const auto found = choices_.find(name);
+    if (found == choices_.end() || found->second.Style != style || found->second.Values.isEmpty())
+        return nullptr;
+    return &found->second.Values;
+}
+
+bool TLumettaPrivate::DeclaredValues(const std::string& name, TLumetta::ChoiceStyle style, TStringList& values) const
+{
+    const QStringList* choices = ChoicesOf(name, style);
+    if (!choices)
+        return false;
+    values.Clear();
+    for (const QString& value : *choices)
+        values.Add(value.toStdString());
+    return true;
+}
+
+// A value that is none of them (the markup's own, say) steps to the first.
+std::string TLumettaPrivate::ToggledValue(const std::string& name, const std::string& current) const
+{
+    const QStringList* values = ChoicesOf(name, TLumetta::ChoiceStyle::Toggle);
+    if (!values)
+        return current;
+    const qsizetype at = values->indexOf(ToQString(current));
+    return (*values)[(at + 1) % values->size()].toStdString();
 }
 
 } // namespace lumetta

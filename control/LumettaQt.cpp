@@ -115,6 +115,18 @@ QColor TLumetta::color() const
     return d->ToQColor(d->color_);
 }
 
+// Back to the default, which is drawn in a colour that reads on the palette.
+void TLumetta::resetParamColor()
+{
+    Q_D(TLumetta);
+    const bool changed = d->paramColor_ != TLumettaPrivate::kDefaultParamColor;
+    d->paramColor_ = TLumettaPrivate::kDefaultParamColor;
+    d->paramColorSet_ = false;
+    d->Relayout();
+    if (changed)
+        emit paramColorChanged();
+}
+
 QFont TLumetta::qFont() const
 {
     Q_D(const TLumetta);

@@ -40,17 +40,22 @@ public:
     QString HintText() const;
     void SetHintText(const QString& text);
 
-    // Every setter stores and repaints, even an unchanged value.
-    template <typename T> void StoreAndRepaint(T& field, const T& value)
+    // Every setter stores and repaints, even an unchanged value; true when
+    // the value changed, which the setter reports last, as a receiver of
+    // its signal may delete the control.
+    template <typename T> bool StoreAndRepaint(T& field, const T& value)
     {
+        const bool changed = !(field == value);
         field = value;
         Relayout();
+        return changed;
     }
     // The same for a setting that may change the size the content asks for.
-    template <typename T> void StoreAndResize(T& field, const T& value)
+    template <typename T> bool StoreAndResize(T& field, const T& value)
     {
-        StoreAndRepaint(field, value);
+        const bool changed = StoreAndRepaint(field, value);
         ContentSizeChanged();
+        return changed;
     }
     // Drops the kept layout and repaints.
     void Relayout()
@@ -121,6 +126,19 @@ public:
     // Closes the pop-ups and lets go of them before anything they report to is freed.
     void DropPopups();
 
+    // Choices declared with setParamChoices, which a press offers when the
+    // owner's handler for its stage offered nothing (LumettaEditing.cpp).
+    struct DeclaredChoices {
+        QStringList Values;
+        TLumetta::ChoiceStyle Style = TLumetta::ChoiceStyle::None;
+    };
+    // name's values when declared in that style; null when none are.
+    const QStringList* ChoicesOf(const std::string& name, TLumetta::ChoiceStyle style) const;
+    // False when name has no values declared in that style.
+    bool DeclaredValues(const std::string& name, TLumetta::ChoiceStyle style, TStringList& values) const;
+    // The value after current among name's Toggle values; current when it has none.
+    std::string ToggledValue(const std::string& name, const std::string& current) const;
+
     // The owner's events and their signals, raised together (LumettaQt.cpp).
     static QString ToQString(const std::string& bytes);
     [[nodiscard]] bool RaiseParamSelect(const std::string& name, const std::string& value);
@@ -178,7 +196,8 @@ public:
     TImageList* images_ = nullptr;
     QMetaObject::Connection imagesGone_;
     QMetaObject::Connection imagesChanged_;
-    TColor paramColor_ = clGreen;
+    static constexpr TColor kDefaultParamColor = clGreen;
+    TColor paramColor_ = kDefaultParamColor;
     bool paramColorSet_ = false; // by the owner: drawn as set on any palette
     TPanelBevel bevelInner_ = bvNone;
     TPanelBevel bevelOuter_ = bvNone;
@@ -197,7 +216,8 @@ public:
     // While shown it belongs to a window too, which may delete it first.
     mutable QPointer<TPopupListBox> valueListBox_;
     std::string popupParam_;
-    bool menuChoosing_ = false; // a choice from the menu is being reported
+    std::map<std::string, DeclaredChoices> choices_; // by parameter name, as UTF-8
+    bool menuChoosing_ = false;                      // a choice from the menu is being reported
 
     TAlign align_ = alNone;
     lumetta::Font font_;

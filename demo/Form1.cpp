@@ -7,18 +7,9 @@
 #include <QInputDialog>
 #include <QScreen>
 
-#include <vector>
-
 namespace lumetta {
 
 namespace {
-
-void Offer(TStringList& values, const std::vector<std::string>& offered, bool& DoPopup)
-{
-    DoPopup = true;
-    for (const std::string& value : offered)
-        values.Add(value);
-}
 
 // The modal text input: OK takes the edit's text, Cancel or closing keeps
 // value. Reports which way the dialog ended.
@@ -185,14 +176,9 @@ void TForm1::LayOutForm()
 
 void TForm1::AnswerLumetta1()
 {
+    todo::DeclareChoices(*Lumetta1);
     Lumetta1->OnParamClick = [this](QObject* sender, const std::string& href, std::string& value) {
         Lumetta1ParamClick(sender, href, value);
-    };
-    Lumetta1->OnParamPopup = [this](QObject* sender, const std::string& href, TStringList& values, bool& doPopup) {
-        Lumetta1ParamPopup(sender, href, values, doPopup);
-    };
-    Lumetta1->OnParamList = [this](QObject* sender, const std::string& href, TStringList& values, bool& doPopup) {
-        Lumetta1ParamList(sender, href, values, doPopup);
     };
     Lumetta1->OnParamHint = [this](QObject* sender, const std::string& href, std::string& hint, bool& showHint) {
         Lumetta1ParamHint(sender, href, hint, showHint);
@@ -216,32 +202,12 @@ void TForm1::ShowPointedParam(const QString& name, const QString& value)
     StatusBar1->showMessage(name + " = " + value);
 }
 
-// Yes and No toggle on the spot; the contact is asked for. The control
-// stores whatever value comes back changed.
+// The contact is asked for; the control stores whatever value comes back
+// changed.
 void TForm1::Lumetta1ParamClick(QObject*, const std::string& href, std::string& value)
 {
-    if (href == "install" || href == "backup" || href == "send")
-        value = value == "Yes" ? "No" : "Yes";
     if (href == "contact")
         InputQuery(this, "Prepare meeting", "Contact", value);
-}
-
-void TForm1::Lumetta1ParamList(QObject*, const std::string& href, TStringList& values, bool& DoPopup)
-{
-    DoPopup = false;
-    if (href == "os")
-        Offer(values, todo::kOsValues, DoPopup);
-    if (href == "sw" || href == "tool")
-        Offer(values, todo::kSoftwareValues, DoPopup);
-}
-
-void TForm1::Lumetta1ParamPopup(QObject*, const std::string& href, TStringList& values, bool& DoPopup)
-{
-    DoPopup = false;
-    if (href == "time")
-        Offer(values, todo::kTimeValues, DoPopup);
-    if (href == "tosend")
-        Offer(values, todo::kToSendValues, DoPopup);
 }
 
 void TForm1::Button2Click()

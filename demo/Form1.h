@@ -36,11 +36,10 @@ public:
     QPushButton* Button2;
     QStatusBar* StatusBar1;
 
-    // The control asks these for values: a signal cannot answer, so they are
-    // its On... events.
+    // The control asks these for a value and a hint: a signal cannot answer,
+    // so they are its On... events. The other parameters' values are
+    // declared choices (todo::DeclareChoices).
     void Lumetta1ParamClick(QObject* Sender, const std::string& href, std::string& value);
-    void Lumetta1ParamList(QObject* Sender, const std::string& href, TStringList& values, bool& DoPopup);
-    void Lumetta1ParamPopup(QObject* Sender, const std::string& href, TStringList& values, bool& DoPopup);
     void Lumetta1ParamHint(QObject* Sender, const std::string& href, std::string& hintvalue, bool& showhint);
 
     // The status bar's reports with the signatures of the control's On...

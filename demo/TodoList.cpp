@@ -17,6 +17,14 @@ QByteArray Markup(const char* resource = ":/demo/todo.markup")
     return todo.readAll();
 }
 
+QStringList ToQStringList(const std::vector<std::string>& values)
+{
+    QStringList list;
+    for (const std::string& value : values)
+        list << QString::fromStdString(value);
+    return list;
+}
+
 } // namespace
 
 const std::vector<std::string> kTimeValues{"every day", "every week", "every month", "every hour"};
@@ -24,6 +32,18 @@ const std::vector<std::string> kToSendValues{"email", "file", "fax", "package", 
 const std::vector<std::string> kOsValues{"Linux", "Windows 98", "Windows ME", "Windows NT", "Windows 2000", "Solaris"};
 const std::vector<std::string> kSoftwareValues{"Tessera",  "Forgewright", "Clearcode",
                                                "Harrowby", "Quillmark",   "Vantor"};
+
+void DeclareChoices(TLumetta& control)
+{
+    using Style = TLumetta::ChoiceStyle;
+    control.setParamChoices("time", ToQStringList(kTimeValues), Style::Menu);
+    control.setParamChoices("tosend", ToQStringList(kToSendValues), Style::Menu);
+    control.setParamChoices("os", ToQStringList(kOsValues), Style::List);
+    for (const char* software : {"sw", "tool"})
+        control.setParamChoices(software, ToQStringList(kSoftwareValues), Style::List);
+    for (const char* yesNo : {"backup", "send", "install"})
+        control.setParamChoices(yesNo, {"Yes", "No"}, Style::Toggle);
+}
 
 lumetta::Font Font()
 {

@@ -16,6 +16,10 @@ void SetUp(TLumetta& control);
 // Shows the list in Hebrew, read from the right, keeping every value.
 void TranslateToHebrew(TLumetta& control);
 
+// The values a press offers: the time and the item to send in a menu, the
+// operating system and the software in a list box; Yes and No step on a click.
+void DeclareChoices(TLumetta& control);
+
 // The face the list is drawn in.
 lumetta::Font Font();
 // A lowered outer bevel and a single border of width 0: the markup lies 2

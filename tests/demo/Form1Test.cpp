@@ -302,27 +302,22 @@ void Form1Test::ClickAnswers_data()
 {
     QTest::addColumn<QString>("href");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("answer");
     // clang-format off
-    QTest::newRow("backup Yes") << "backup" << "Yes" << "No";
-    QTest::newRow("send No") << "send" << "No" << "Yes";
-    QTest::newRow("install Yes") << "install" << "Yes" << "No";
-    QTest::newRow("anything else becomes Yes") << "install" << "yes" << "Yes";
-    QTest::newRow("empty becomes Yes") << "backup" << "" << "Yes";
-    QTest::newRow("names are case-sensitive") << "Backup" << "Yes" << "Yes";
-    QTest::newRow("time unchanged") << "time" << "every day" << "every day";
-    QTest::newRow("os unchanged") << "os" << "Linux" << "Linux";
+    QTest::newRow("backup: its declared toggle steps it") << "backup" << "Yes";
+    QTest::newRow("time: its menu answers") << "time" << "every day";
+    QTest::newRow("os: its list box answers") << "os" << "Linux";
     // clang-format on
 }
 
+// Only the contact is the click handler's: it leaves every other value as it
+// was, for the declared choices to serve.
 void Form1Test::ClickAnswers()
 {
     QFETCH(QString, href);
     QFETCH(QString, value);
-    QFETCH(QString, answer);
     std::string inOut = value.toStdString();
     form->Lumetta1ParamClick(form->Lumetta1, href.toStdString(), inOut);
-    QCOMPARE(QString::fromStdString(inOut), answer);
+    QCOMPARE(QString::fromStdString(inOut), value);
     QCOMPARE(form->StatusBar1->currentMessage(), QString());
 }
 
@@ -354,35 +349,32 @@ void Form1Test::ContactDialog()
 
 void Form1Test::OffersValues_data()
 {
+    using Style = TLumetta::ChoiceStyle;
     QTest::addColumn<QString>("href");
-    QTest::addColumn<Values>("menu");
-    QTest::addColumn<Values>("list");
-    QTest::newRow("time") << "time" << Values{"every day", "every week", "every month", "every hour"} << Values{};
-    QTest::newRow("tosend") << "tosend" << Values{"email", "file", "fax", "package", "CD ROM"} << Values{};
-    QTest::newRow("os") << "os" << Values{} << kOsValues;
-    QTest::newRow("sw") << "sw" << Values{} << kSoftwareValues;
-    QTest::newRow("tool") << "tool" << Values{} << kSoftwareValues;
-    for (const char* href : {"backup", "send", "install", "contact", "Time"})
-        QTest::newRow(href) << href << Values{} << Values{};
+    QTest::addColumn<Style>("style");
+    QTest::addColumn<Values>("values");
+    QTest::newRow("time") << "time" << Style::Menu << Values{"every day", "every week", "every month", "every hour"};
+    QTest::newRow("tosend") << "tosend" << Style::Menu << Values{"email", "file", "fax", "package", "CD ROM"};
+    QTest::newRow("os") << "os" << Style::List << kOsValues;
+    QTest::newRow("sw") << "sw" << Style::List << kSoftwareValues;
+    QTest::newRow("tool") << "tool" << Style::List << kSoftwareValues;
+    for (const char* href : {"backup", "send", "install"})
+        QTest::newRow(href) << href << Style::Toggle << Values{"Yes", "No"};
+    for (const char* href : {"contact", "Time"})
+        QTest::newRow(href) << href << Style::None << Values{};
 }
 
-// A parameter gets a menu, a list, or neither, never both; a pop-up is
-// asked for exactly when there are values.
+// Each parameter's values are declared once, in one style.
 void Form1Test::OffersValues()
 {
     QFETCH(QString, href);
-    QFETCH(Values, menu);
-    QFETCH(Values, list);
-    TStringList values;
-    bool doPopup = true;
-    form->Lumetta1ParamPopup(form->Lumetta1, href.toStdString(), values, doPopup);
-    QCOMPARE(values.Lines(), menu);
-    QCOMPARE(doPopup, !menu.empty());
-    values.Clear();
-    doPopup = true;
-    form->Lumetta1ParamList(form->Lumetta1, href.toStdString(), values, doPopup);
-    QCOMPARE(values.Lines(), list);
-    QCOMPARE(doPopup, !list.empty());
+    QFETCH(TLumetta::ChoiceStyle, style);
+    QFETCH(Values, values);
+    QCOMPARE(form->Lumetta1->paramChoiceStyle(href), style);
+    Values declared;
+    for (const QString& value : form->Lumetta1->paramChoices(href))
+        declared.push_back(value.toStdString());
+    QCOMPARE(declared, values);
 }
 
 void Form1Test::HintTexts_data()

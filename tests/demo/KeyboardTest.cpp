@@ -267,21 +267,27 @@ void KeyboardTest::AccessibleRoles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
-    QTest::newRow("menu") << "time" << int(QAccessible::ComboBox);
-    QTest::newRow("list") << "os" << int(QAccessible::ComboBox);
-    QTest::newRow("toggle") << "backup" << int(QAccessible::Button);
-    QTest::newRow("dialog") << "contact" << int(QAccessible::Button);
+    QTest::addColumn<int>("declaredRole"); // the role its declared choices give without the owner's handlers
+    const int comboBox = QAccessible::ComboBox;
+    const int button = QAccessible::Button;
+    QTest::newRow("menu") << "time" << comboBox << comboBox;
+    QTest::newRow("list") << "os" << comboBox << comboBox;
+    QTest::newRow("toggle") << "backup" << button << button;
+    QTest::newRow("dialog") << "contact" << button << int(QAccessible::Link);
 }
 
 void KeyboardTest::AccessibleRoles()
 {
     QFETCH(QString, name);
     QFETCH(int, role);
+    QFETCH(int, declaredRole);
     QAccessibleInterface* child = QAccessible::queryAccessibleInterface(control())->child(kParams.indexOf(name));
     QCOMPARE(int(child->role()), role);
     control()->OnParamClick = nullptr;
     control()->OnParamPopup = nullptr;
     control()->OnParamList = nullptr;
+    QCOMPARE(int(child->role()), declaredRole);
+    control()->setParamChoices(name, {}, TLumetta::ChoiceStyle::None);
     QCOMPARE(child->role(), QAccessible::Link);
 }
 

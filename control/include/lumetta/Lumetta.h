@@ -60,71 +60,98 @@ struct ParamHit {
 /// accessors, size hints) stands beside its own names.
 class LUMETTA_EXPORT TLumetta : public QWidget {
     Q_OBJECT
-    // Each colour is a property twice: by its integer name, for forms that
-    // set it as a TColor, and in lower case as the QColor that Designer edits.
+    // Each setting is a property twice. In Qt's case, with a NOTIFY signal,
+    // for Designer, QML-style bindings and Python; by the name its forms were
+    // written with (PascalCase, the colours as TColor integers), for those
+    // forms, hidden from Designer. A signal reports a change of value only.
 
     /// The control's size follows its markup (or, in a layout, its size hints do).
-    Q_PROPERTY(bool AutoSizing READ AutoSizing WRITE SetAutoSizing)
+    Q_PROPERTY(bool autoSizing READ AutoSizing WRITE SetAutoSizing NOTIFY autoSizingChanged)
+    Q_PROPERTY(bool AutoSizing READ AutoSizing WRITE SetAutoSizing NOTIFY autoSizingChanged DESIGNABLE false)
     /// The bevel inside the border.
-    Q_PROPERTY(lumetta::TPanelBevel BevelInner READ BevelInner WRITE SetBevelInner)
+    Q_PROPERTY(lumetta::TPanelBevel bevelInner READ BevelInner WRITE SetBevelInner NOTIFY bevelInnerChanged)
+    Q_PROPERTY(
+        lumetta::TPanelBevel BevelInner READ BevelInner WRITE SetBevelInner NOTIFY bevelInnerChanged DESIGNABLE false)
     /// The bevel outside the border.
-    Q_PROPERTY(lumetta::TPanelBevel BevelOuter READ BevelOuter WRITE SetBevelOuter)
+    Q_PROPERTY(lumetta::TPanelBevel bevelOuter READ BevelOuter WRITE SetBevelOuter NOTIFY bevelOuterChanged)
+    Q_PROPERTY(
+        lumetta::TPanelBevel BevelOuter READ BevelOuter WRITE SetBevelOuter NOTIFY bevelOuterChanged DESIGNABLE false)
     /// Each bevel's width in pixels.
-    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth)
+    Q_PROPERTY(int bevelWidth READ BevelWidth WRITE SetBevelWidth NOTIFY bevelWidthChanged)
+    Q_PROPERTY(int BevelWidth READ BevelWidth WRITE SetBevelWidth NOTIFY bevelWidthChanged DESIGNABLE false)
     /// The border's width in pixels, between the bevels.
-    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
-    /// bsSingle draws a black line BorderWidth pixels wide inside the inner
-    /// bevel; with BorderWidth 0 (the default) it draws nothing.
-    Q_PROPERTY(lumetta::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(int borderWidth READ BorderWidth WRITE SetBorderWidth NOTIFY borderWidthChanged)
+    Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth NOTIFY borderWidthChanged DESIGNABLE false)
+    /// bsSingle draws a black line borderWidth pixels wide inside the inner
+    /// bevel; with borderWidth 0 (the default) it draws nothing.
+    Q_PROPERTY(lumetta::TBorderStyle borderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY borderStyleChanged)
+    Q_PROPERTY(lumetta::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle NOTIFY borderStyleChanged
+                   DESIGNABLE false)
     /// Only the parameter under the mouse gets the hover colours.
-    Q_PROPERTY(bool Hover READ Hover WRITE SetHover)
-    /// The hovered parameter's background, as a TColor.
-    Q_PROPERTY(int HoverColor READ HoverColor WRITE SetHoverColor DESIGNABLE false)
+    Q_PROPERTY(bool hover READ Hover WRITE SetHover NOTIFY hoverChanged)
+    Q_PROPERTY(bool Hover READ Hover WRITE SetHover NOTIFY hoverChanged DESIGNABLE false)
     /// The hovered parameter's background; invalid for none.
-    Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor)
-    /// The hovered parameter's text colour, as a TColor.
-    Q_PROPERTY(int HoverFontColor READ HoverFontColor WRITE SetHoverFontColor DESIGNABLE false)
+    Q_PROPERTY(QColor hoverColor READ hoverColor WRITE setHoverColor RESET resetHoverColor NOTIFY hoverColorChanged)
+    Q_PROPERTY(int HoverColor READ HoverColor WRITE SetHoverColor NOTIFY hoverColorChanged DESIGNABLE false)
     /// The hovered parameter's text colour; invalid for the parameter colour.
-    Q_PROPERTY(QColor hoverFontColor READ hoverFontColor WRITE setHoverFontColor)
+    Q_PROPERTY(QColor hoverFontColor READ hoverFontColor WRITE setHoverFontColor RESET resetHoverFontColor NOTIFY
+                   hoverFontColorChanged)
+    Q_PROPERTY(
+        int HoverFontColor READ HoverFontColor WRITE SetHoverFontColor NOTIFY hoverFontColorChanged DESIGNABLE false)
     /// The markup as one text, its lines joined by line breaks.
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY htmlTextChanged)
     /// The markup's lines, which the display joins with nothing between them.
-    Q_PRIVATE_PROPERTY(d_func(), QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged)
+    Q_PRIVATE_PROPERTY(d_func(), QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged
+                                     DESIGNABLE false)
     /// The pictures that the markup's IMG tags number; not owned.
     Q_PROPERTY(lumetta::TImageList* Images READ Images WRITE SetImages)
-    /// The parameters' text colour, as a TColor.
-    Q_PROPERTY(int ParamColor READ ParamColor WRITE SetParamColor DESIGNABLE false)
-    /// The parameters' text colour.
-    Q_PROPERTY(QColor paramColor READ paramColor WRITE setParamColor)
+    /// The parameters' text colour; by default one that reads on the palette.
+    Q_PROPERTY(QColor paramColor READ paramColor WRITE setParamColor RESET resetParamColor NOTIFY paramColorChanged)
+    Q_PROPERTY(int ParamColor READ ParamColor WRITE SetParamColor NOTIFY paramColorChanged DESIGNABLE false)
     /// Over a parameter the hint is the parameter's (see OnParamHint).
-    Q_PROPERTY(bool ParamHint READ ParamHint WRITE SetParamHint)
-    /// The colour of shadowed text, as a TColor.
-    Q_PROPERTY(int ShadowColor READ ShadowColor WRITE SetShadowColor DESIGNABLE false)
+    Q_PROPERTY(bool paramHint READ ParamHint WRITE SetParamHint NOTIFY paramHintChanged)
+    Q_PROPERTY(bool ParamHint READ ParamHint WRITE SetParamHint NOTIFY paramHintChanged DESIGNABLE false)
     /// The colour of shadowed text.
-    Q_PROPERTY(QColor shadowColor READ shadowColor WRITE setShadowColor)
+    Q_PROPERTY(
+        QColor shadowColor READ shadowColor WRITE setShadowColor RESET resetShadowColor NOTIFY shadowColorChanged)
+    Q_PROPERTY(int ShadowColor READ ShadowColor WRITE SetShadowColor NOTIFY shadowColorChanged DESIGNABLE false)
     /// How far a shadow lies right of and below its text, in pixels.
-    Q_PROPERTY(int ShadowOffset READ ShadowOffset WRITE SetShadowOffset)
-    /// The side the control is docked to, which automatic sizing keeps.
-    Q_PROPERTY(lumetta::TAlign Align READ Align WRITE SetAlign)
-    /// The font the markup starts in, colour included.
-    Q_PROPERTY(lumetta::Font Font READ Font WRITE SetFont NOTIFY fontChanged)
+    Q_PROPERTY(int shadowOffset READ ShadowOffset WRITE SetShadowOffset NOTIFY shadowOffsetChanged)
+    Q_PROPERTY(int ShadowOffset READ ShadowOffset WRITE SetShadowOffset NOTIFY shadowOffsetChanged DESIGNABLE false)
+    /// The side of its parent the control is docked to, which automatic
+    /// sizing keeps; Qt's layouts place widgets otherwise, so it has no Qt name.
+    Q_PROPERTY(lumetta::TAlign Align READ Align WRITE SetAlign NOTIFY alignChanged)
+    /// The font the markup starts in, colour included; QWidget's font is the same.
+    Q_PROPERTY(lumetta::Font Font READ Font WRITE SetFont NOTIFY fontChanged DESIGNABLE false)
     /// Hints are shown at all.
-    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
-    /// The background and the border's colour, as a TColor.
-    Q_PROPERTY(int Color READ Color WRITE SetColor DESIGNABLE false)
+    Q_PROPERTY(bool showHint READ ShowHint WRITE SetShowHint NOTIFY showHintChanged)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint NOTIFY showHintChanged DESIGNABLE false)
     /// The background and the border's colour.
-    Q_PROPERTY(QColor color READ color WRITE setColor)
+    Q_PROPERTY(QColor color READ color WRITE setColor RESET resetColor NOTIFY colorChanged)
+    Q_PROPERTY(int Color READ Color WRITE SetColor NOTIFY colorChanged DESIGNABLE false)
     /// No background is filled.
-    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
-    /// The control's own hint, also its tool tip.
-    Q_PRIVATE_PROPERTY(d_func(), QString Hint READ HintText WRITE SetHintText NOTIFY hintChanged)
-    /// The control's cursor; the hand shows over parameters while it is crDefault.
-    Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor NOTIFY cursorChanged)
+    Q_PROPERTY(bool transparent READ Transparent WRITE SetTransparent NOTIFY transparentChanged)
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent NOTIFY transparentChanged DESIGNABLE false)
+    /// The control's own hint; QWidget's toolTip is the same.
+    Q_PRIVATE_PROPERTY(d_func(), QString Hint READ HintText WRITE SetHintText NOTIFY hintChanged DESIGNABLE false)
+    /// The control's cursor; the hand shows over parameters while it is
+    /// crDefault. QWidget's cursor is the same.
+    Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor NOTIFY cursorChanged DESIGNABLE false)
     /// The direction every paragraph reads in. Auto, the default: that of the
     /// paragraph's first letter, or the control's layout direction without one.
     Q_PROPERTY(Qt::LayoutDirection textDirection READ textDirection WRITE setTextDirection NOTIFY textDirectionChanged)
 
 public:
+    /// What a press on a parameter does with the values declared for it
+    /// (see setParamChoices).
+    enum class ChoiceStyle {
+        None,   ///< nothing: the values are only kept
+        Toggle, ///< a click steps to the next value, from the last to the first
+        Menu,   ///< a pop-up menu of the values opens below the parameter
+        List,   ///< the pop-up list box of the values opens below the parameter
+    };
+    Q_ENUM(ChoiceStyle)
+
     /// An empty control, 65 x 17 pixels, without a frame.
     explicit TLumetta(QWidget* parent = nullptr);
     ~TLumetta() override;
@@ -303,7 +330,30 @@ public:
     /// The hint OnParamHint gives for the parameter, or "" when it gives none.
     QString ParamHintText(const QString& name);
 
-    // The Qt-typed face of the properties above (LumettaQt.cpp).
+    // The Qt face of the properties above (LumettaQt.cpp).
+
+    bool autoSizing() const { return AutoSizing(); }
+    void setAutoSizing(bool value) { SetAutoSizing(value); }
+    TPanelBevel bevelInner() const { return BevelInner(); }
+    void setBevelInner(TPanelBevel value) { SetBevelInner(value); }
+    TPanelBevel bevelOuter() const { return BevelOuter(); }
+    void setBevelOuter(TPanelBevel value) { SetBevelOuter(value); }
+    int bevelWidth() const { return BevelWidth(); }
+    void setBevelWidth(int value) { SetBevelWidth(value); }
+    int borderWidth() const { return BorderWidth(); }
+    void setBorderWidth(int value) { SetBorderWidth(value); }
+    TBorderStyle borderStyle() const { return BorderStyle(); }
+    void setBorderStyle(TBorderStyle value) { SetBorderStyle(value); }
+    bool hover() const { return Hover(); }
+    void setHover(bool value) { SetHover(value); }
+    bool paramHint() const { return ParamHint(); }
+    void setParamHint(bool value) { SetParamHint(value); }
+    int shadowOffset() const { return ShadowOffset(); }
+    void setShadowOffset(int value) { SetShadowOffset(value); }
+    bool showHint() const { return ShowHint(); }
+    void setShowHint(bool value) { SetShowHint(value); }
+    bool transparent() const { return Transparent(); }
+    void setTransparent(bool value) { SetTransparent(value); }
 
     /// The colours as Qt sees them: clNone reads as an invalid QColor and a
     /// system colour as the palette's colour for its role; a QColor written
@@ -327,6 +377,26 @@ public:
     QColor color() const;
     /// Sets Color from a QColor.
     void setColor(const QColor& value) { SetColor(PlainColor(value)); }
+    /// Each colour back to its default: the parameters' colour to one that
+    /// reads on the palette, no hover colours, gray shadows and the window's
+    /// background.
+    void resetParamColor();
+    void resetHoverColor() { SetHoverColor(clNone); }
+    void resetHoverFontColor() { SetHoverFontColor(clNone); }
+    void resetShadowColor() { SetShadowColor(clGray); }
+    void resetColor() { SetColor(clWindow); }
+
+    /// Declares the values of the parameters called name and what a press on
+    /// one does with them; a style of None with no values forgets them. An
+    /// owner's OnParamClick, OnParamPopup or OnParamList handler decides
+    /// first: the declared choice serves a press whose handler left the
+    /// value as it was or opened nothing. The value chosen is written and
+    /// reported as one an owner's handler gives.
+    void setParamChoices(const QString& name, const QStringList& values, ChoiceStyle style);
+    /// The values declared for name; none when none are.
+    QStringList paramChoices(const QString& name) const;
+    /// What a press on name does with its declared values; None when none are.
+    ChoiceStyle paramChoiceStyle(const QString& name) const;
 
     /// The markup, its lines joined by line breaks. The display joins them
     /// with nothing between them: a line break in the display is a tag's.
@@ -385,7 +455,8 @@ public:
     // with the same values as text.
 Q_SIGNALS:
     /// A press on parameter name ran the click stage; value is the value as
-    /// OnParamClick left it (the current value when OnParamClick is not set).
+    /// OnParamClick left it (the current value when OnParamClick is not set),
+    /// or, when that is the current value, the next of its Toggle values.
     void paramClicked(const QString& name, const QString& value);
     /// Parameter name changed from oldValue to newValue by a click, a menu or a list box choice.
     void paramChanged(const QString& name, const QString& oldValue, const QString& newValue);
@@ -407,6 +478,25 @@ Q_SIGNALS:
     void cursorChanged();
     /// textDirection changed.
     void textDirectionChanged();
+    // The other settings, each with its property in both names.
+    void autoSizingChanged();
+    void bevelInnerChanged();
+    void bevelOuterChanged();
+    void bevelWidthChanged();
+    void borderWidthChanged();
+    void borderStyleChanged();
+    /// Switching hover off drops the hover colours, which report too.
+    void hoverChanged();
+    void hoverColorChanged();
+    void hoverFontColorChanged();
+    void paramColorChanged();
+    void paramHintChanged();
+    void shadowColorChanged();
+    void shadowOffsetChanged();
+    void alignChanged();
+    void showHintChanged();
+    void colorChanged();
+    void transparentChanged();
 
 protected:
     virtual std::string GetDisplayText() const;
