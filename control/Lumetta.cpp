@@ -351,13 +351,15 @@ TImageList* TLumetta::Images() const
 void TLumetta::SetImages(TImageList* images)
 {
     Q_D(TLumetta);
+    const bool changed = d->images_ != images;
     disconnect(d->imagesGone_);
     disconnect(d->imagesChanged_);
     d->images_ = images;
     if (d->images_) {
-        d->imagesGone_ = connect(d->images_, &QObject::destroyed, this, [d] {
+        d->imagesGone_ = connect(d->images_, &QObject::destroyed, this, [this, d] {
             d->images_ = nullptr;
             d->Relayout();
+            emit imagesChanged();
         });
         d->imagesChanged_ = connect(d->images_, &TImageList::Changed, this, [d] {
             d->Relayout();
@@ -366,6 +368,8 @@ void TLumetta::SetImages(TImageList* images)
     }
     d->Relayout();
     d->ContentSizeChanged();
+    if (changed)
+        emit imagesChanged();
 }
 
 TColor TLumetta::ParamColor() const

@@ -177,7 +177,8 @@ void TLumetta::setText(const QString& markup)
     TStringList lines;
     for (const std::string& line : SplitLines(markup.toStdString()))
         lines.Add(line);
-    SetHTMLText(&lines);
+    if (lines.Lines() != HTMLText().Lines())
+        SetHTMLText(&lines);
 }
 
 LumettaParam TLumetta::paramAt(const QPoint& at) const

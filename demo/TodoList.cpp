@@ -71,7 +71,6 @@ void SetUp(TLumetta& control)
     control.SetHover(true);
     control.SetHoverColor(clInfoBk);
     control.SetHoverFontColor(clRed);
-    control.SetParamColor(clGreen);
     control.SetParamHint(true);
     control.SetShadowColor(clGray);
     control.SetShadowOffset(2);

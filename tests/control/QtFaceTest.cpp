@@ -112,6 +112,14 @@ TLumettaPopupEvent OfferSoftware()
     };
 }
 
+QStringList Software()
+{
+    QStringList values;
+    for (const std::string& value : todo::kSoftwareValues)
+        values << QString::fromStdString(value);
+    return values;
+}
+
 // The markup's measure as the engine gives it, laid out width pixels wide.
 MarkupResult Measure(const TLumetta& control, int width)
 {
@@ -165,6 +173,12 @@ private slots:
     void SignalsFollowTheirEvents_data();
     void SignalsFollowTheirEvents();
     void ClickSignalAloneCanEdit();
+    void EveryPropertyNotifiesAndDesignerSeesTheQtNames();
+    void SettingsNotifyTheirChange_data();
+    void SettingsNotifyTheirChange();
+    void ColoursReset();
+    void ToggleSteps_data();
+    void ToggleSteps();
     void ColoursAsQColors_data();
     void ColoursAsQColors();
     void QColorsAreStoredPlain();
@@ -237,6 +251,71 @@ void QtFaceTest::SignalsFollowTheirEvents_data()
                                      "qt select sw=Quillmark",
                                      "on changed sw Vantor->Quillmark",
                                      "qt changed sw Vantor->Quillmark"};
+
+    // Declared choices run the same stages as the owner's handlers.
+    QTest::newRow("declared toggle") << Steps([](SignalHost& h) {
+        h.control->setParamChoices("backup", {"Yes", "No"}, TLumetta::ChoiceStyle::Toggle);
+        h.Press("backup");
+    }) << Log{"qt click backup=No", "qt text", "on changed backup Yes->No", "qt changed backup Yes->No"};
+    QTest::newRow("declared menu") << Steps([](SignalHost& h) {
+        h.control->setParamChoices("tool", Software(), TLumetta::ChoiceStyle::Menu);
+        h.Press("tool");
+        QTRY_VERIFY(h.control->ValueMenu()->isVisible());
+        h.control->ValueMenu()->actions().at(1)->trigger();
+        h.control->ValueMenu()->close();
+    })
+                                   << Log{"qt click tool=Tessera",
+                                          "on select tool=Forgewright",
+                                          "qt select tool=Forgewright",
+                                          "qt text",
+                                          "on changed tool Tessera->Forgewright",
+                                          "qt changed tool Tessera->Forgewright"};
+    QTest::newRow("declared list box") << Steps([](SignalHost& h) {
+        h.control->setParamChoices("sw", Software(), TLumetta::ChoiceStyle::List);
+        h.Press("sw");
+        TPopupListBox& list = *h.control->ValueListBox();
+        QTRY_VERIFY(list.isVisible());
+        QTest::keyClick(&list, Qt::Key_Up);
+        QTest::keyClick(&list, Qt::Key_Return);
+    })
+                                       << Log{"qt click sw=Vantor",
+                                              "qt text",
+                                              "on select sw=Quillmark",
+                                              "qt select sw=Quillmark",
+                                              "on changed sw Vantor->Quillmark",
+                                              "qt changed sw Vantor->Quillmark"};
+
+    // The owner's handler decides first: a value it changes, or a pop-up it
+    // fills, leaves the declared choice unused; one it declines does not.
+    QTest::newRow("click handler wins over a toggle") << Steps([](SignalHost& h) {
+        ToggleOnClick(h);
+        h.control->setParamChoices("backup", {"Maybe", "Yes", "Later"}, TLumetta::ChoiceStyle::Toggle);
+        h.Press("backup");
+    })
+                                                      << Log{"on click backup=No", "qt click backup=No", "qt text",
+                                                             "on changed backup Yes->No", "qt changed backup Yes->No"};
+    QTest::newRow("menu handler wins over a declared menu") << Steps([](SignalHost& h) {
+        h.control->OnParamPopup = OfferSoftware();
+        h.control->setParamChoices("tool", {"Awl", "Bradawl"}, TLumetta::ChoiceStyle::Menu);
+        h.Press("tool");
+        QTRY_VERIFY(h.control->ValueMenu()->isVisible());
+        h.control->ValueMenu()->actions().at(5)->trigger();
+        h.control->ValueMenu()->close();
+    }) << Log{"qt click tool=Tessera",           "on select tool=Vantor",          "qt select tool=Vantor", "qt text",
+              "on changed tool Tessera->Vantor", "qt changed tool Tessera->Vantor"};
+    QTest::newRow("a declining menu handler leaves it to the declared menu") << Steps([](SignalHost& h) {
+        h.control->OnParamPopup = [&h](QObject*, const std::string& href, TStringList&, bool& doPopup) {
+            doPopup = false;
+            h.Add("on popup " + href);
+        };
+        h.control->setParamChoices("tool", {"Awl", "Bradawl"}, TLumetta::ChoiceStyle::Menu);
+        h.Press("tool");
+        QTRY_VERIFY(h.control->ValueMenu()->isVisible());
+        h.control->ValueMenu()->actions().at(1)->trigger();
+        h.control->ValueMenu()->close();
+    }) << Log{"qt click tool=Tessera",           "on popup tool", "on select tool=Bradawl",
+              "qt select tool=Bradawl",          "qt text",       "on changed tool Tessera->Bradawl",
+              "qt changed tool Tessera->Bradawl"};
 }
 
 // Each signal comes right after its event, with the same values; the markup
@@ -262,6 +341,141 @@ void QtFaceTest::ClickSignalAloneCanEdit()
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(clicks.at(0), (QVariantList{QStringLiteral("install"), QStringLiteral("Yes")}));
     QCOMPARE(host.control->GetParamValue("install"), std::string("No"));
+}
+
+// Designer, bindings and Python see every setting change; Designer offers
+// the Qt names, and the old ones only where Qt has none (Align).
+void QtFaceTest::EveryPropertyNotifiesAndDesignerSeesTheQtNames()
+{
+    const QMetaObject& meta = TLumetta::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        const QString name = property.name();
+        QVERIFY2(property.hasNotifySignal(), qPrintable(name));
+        const bool qtName = name[0].isLower() || name == "Align";
+        QVERIFY2(property.isDesignable() == qtName, qPrintable(name));
+        QVERIFY2(property.isResettable() == (qtName && property.metaType() == QMetaType::fromType<QColor>()),
+                 qPrintable(name));
+    }
+}
+
+void QtFaceTest::SettingsNotifyTheirChange_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("oldName"); // the same setting's old name; empty when it has none
+    const auto row = [](const char* property, const QVariant& value, const char* oldName) {
+        QTest::newRow(property) << QByteArray(property) << value << QByteArray(oldName);
+    };
+    row("autoSizing", true, "AutoSizing");
+    row("bevelInner", QVariant::fromValue(bvRaised), "BevelInner");
+    row("bevelOuter", QVariant::fromValue(bvLowered), "BevelOuter");
+    row("bevelWidth", 3, "BevelWidth");
+    row("borderWidth", 2, "BorderWidth");
+    row("borderStyle", QVariant::fromValue(bsSingle), "BorderStyle");
+    row("hover", true, "Hover");
+    row("hoverColor", QColor(Qt::yellow), "HoverColor");
+    row("hoverFontColor", QColor(Qt::red), "HoverFontColor");
+    row("paramColor", QColor(Qt::blue), "ParamColor");
+    row("paramHint", true, "ParamHint");
+    row("shadowColor", QColor(Qt::black), "ShadowColor");
+    row("shadowOffset", 4, "ShadowOffset");
+    row("showHint", true, "ShowHint");
+    row("color", QColor(Qt::cyan), "Color");
+    row("transparent", true, "Transparent");
+    row("textDirection", QVariant::fromValue(Qt::RightToLeft), "");
+    row("text", QStringLiteral("<A href=\"a\">b</A>"), "");
+    row("Align", QVariant::fromValue(alTop), "");
+}
+
+// A change is reported once, through either name; writing the same value
+// again reports nothing.
+void QtFaceTest::SettingsNotifyTheirChange()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, oldName);
+    TLumetta control;
+    const QMetaObject& meta = TLumetta::staticMetaObject;
+    const QMetaProperty qt = meta.property(meta.indexOfProperty(property.constData()));
+    QSignalSpy notified(&control, qt.notifySignal());
+    QVERIFY(notified.isValid());
+    QVERIFY(control.setProperty(property.constData(), value));
+    QCOMPARE(notified.count(), 1);
+    QCOMPARE(control.property(property.constData()), value);
+    QVERIFY(control.setProperty(property.constData(), value));
+    QCOMPARE(notified.count(), 1);
+    if (oldName.isEmpty())
+        return;
+    const QMetaProperty old = meta.property(meta.indexOfProperty(oldName.constData()));
+    QCOMPARE(old.notifySignalIndex(), qt.notifySignalIndex());
+    QVERIFY(control.setProperty(oldName.constData(), TLumetta().property(oldName.constData())));
+    QCOMPARE(notified.count(), 2);
+}
+
+// Designer's reset, and switching hover off, which drops the hover colours.
+void QtFaceTest::ColoursReset()
+{
+    TLumetta control;
+    control.SetHover(true);
+    QSignalSpy hoverColour(&control, &TLumetta::hoverColorChanged);
+    QSignalSpy hoverFontColour(&control, &TLumetta::hoverFontColorChanged);
+    control.setHoverColor(Qt::yellow);
+    control.setHoverFontColor(Qt::red);
+    control.SetHover(false);
+    QCOMPARE(hoverColour.count(), 2);
+    QCOMPARE(hoverFontColour.count(), 2);
+    QCOMPARE(control.hoverColor(), QColor());
+
+    const TLumetta defaults;
+    for (const char* colour : {"paramColor", "shadowColor", "color"}) {
+        QVERIFY(control.setProperty(colour, QColor(1, 2, 3)));
+        const QMetaProperty property =
+            TLumetta::staticMetaObject.property(TLumetta::staticMetaObject.indexOfProperty(colour));
+        QVERIFY(property.reset(&control));
+        QCOMPARE(control.property(colour), defaults.property(colour));
+    }
+}
+
+void QtFaceTest::ToggleSteps_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("next");
+    const QStringList levels{"low", "mid", "high"};
+    QTest::newRow("to the next") << levels << "low"
+                                 << "mid";
+    QTest::newRow("from the last to the first") << levels << "high"
+                                                << "low";
+    QTest::newRow("from none of them to the first") << levels << "medium"
+                                                    << "low";
+    QTest::newRow("as drawn: an entity decoded") << QStringList{"low", "<mid>", "high"} << "&lt;mid&gt;"
+                                                 << "high";
+}
+
+// A click steps a Toggle on; once the choices are forgotten it does nothing.
+void QtFaceTest::ToggleSteps()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QString, value);
+    QFETCH(QString, next);
+    QWidget window;
+    window.resize(300, 60);
+    auto* control = new TLumetta(&window);
+    control->resize(300, 60);
+    control->setText("Level <A href=\"level\">" + value + "</A>");
+    control->setParamChoices("level", values, TLumetta::ChoiceStyle::Toggle);
+    QCOMPARE(control->paramChoices("level"), values);
+    QCOMPARE(control->paramChoiceStyle("level"), TLumetta::ChoiceStyle::Toggle);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->paramRect("level").center());
+    QCOMPARE(control->GetParamValue(QStringLiteral("level")), next);
+    control->setParamChoices("level", {}, TLumetta::ChoiceStyle::None);
+    QCOMPARE(control->paramChoices("level"), QStringList());
+    QCOMPARE(control->paramChoiceStyle("level"), TLumetta::ChoiceStyle::None);
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->paramRect("level").center());
+    QCOMPARE(control->GetParamValue(QStringLiteral("level")), next);
 }
 
 void QtFaceTest::ColoursAsQColors_data()

@@ -104,7 +104,7 @@ class LUMETTA_EXPORT TLumetta : public QWidget {
     Q_PRIVATE_PROPERTY(d_func(), QStringList HTMLText READ HTMLTextLines WRITE SetHTMLTextLines NOTIFY htmlTextChanged
                                      DESIGNABLE false)
     /// The pictures that the markup's IMG tags number; not owned.
-    Q_PROPERTY(lumetta::TImageList* Images READ Images WRITE SetImages)
+    Q_PROPERTY(lumetta::TImageList* Images READ Images WRITE SetImages NOTIFY imagesChanged DESIGNABLE false)
     /// The parameters' text colour; by default one that reads on the palette.
     Q_PROPERTY(QColor paramColor READ paramColor WRITE setParamColor RESET resetParamColor NOTIFY paramColorChanged)
     Q_PROPERTY(int ParamColor READ ParamColor WRITE SetParamColor NOTIFY paramColorChanged DESIGNABLE false)
@@ -442,7 +442,8 @@ public:
     void SetParamValue(const char* name, const char* value) { SetParamValue(std::string(name), std::string(value)); }
 
 public Q_SLOTS:
-    /// Sets the markup, a line of HTMLText for each of its lines.
+    /// Sets the markup, a line of HTMLText for each of its lines; the same
+    /// markup again changes nothing.
     void setText(const QString& markup);
     /// Rewrites the first parameter called name, stored as UTF-8.
     void setParamValue(const QString& name, const QString& value) { SetParamValue(name, value); }
@@ -494,6 +495,8 @@ Q_SIGNALS:
     void shadowColorChanged();
     void shadowOffsetChanged();
     void alignChanged();
+    /// Images changed: set by the owner, or forgotten as the list was destroyed.
+    void imagesChanged();
     void showHintChanged();
     void colorChanged();
     void transparentChanged();
