@@ -64,7 +64,7 @@ void UseFrame(TLumetta& control)
 void SetUp(TLumetta& control)
 {
     control.SetFont(Font());
-    control.SetColor(clWhite);
+    control.SetColor(clWindow); // the palette's, as the text colour is: white on a light palette, dark on a dark one
     control.SetShowHint(true);
     control.SetAutoSizing(false);
     UseFrame(control);

@@ -10,7 +10,7 @@ namespace lumetta::view {
 const char* const kUsage = "usage: lumetta-view [--help] [--version]\n"
                            "                    [--metrics fixed|qt] [--font FAMILY,SIZE] [--width N] [--height N]\n"
                            "                    [--direction auto|ltr|rtl] [--hover-index N]\n"
-                           "                    [--png FILE] [--dump] [--hit X,Y]\n"
+                           "                    [--png FILE] [--scale N] [--dump] [--hit X,Y]\n"
                            "                    [--get NAME] [--set NAME=VALUE] [FILE|-]\n";
 
 namespace {
@@ -33,6 +33,7 @@ QList<QCommandLineOption> Options()
             {"direction", "", "auto|ltr|rtl"},
             {"hover-index", "", "N"},
             {"png", "", "FILE"},
+            {"scale", "", "N"},
             {"dump", ""},
             {"hit", "", "X,Y"},
             {"get", "", "NAME"},
@@ -131,6 +132,8 @@ ViewOptions ParseOptions(const std::vector<std::string>& args)
         o.hoverIndex = ToInt(*hoverIndex, "--hover-index");
     if (const auto png = ValueOf(parser, "png"))
         o.pngPath = *png;
+    if (const auto scale = ValueOf(parser, "scale"))
+        o.scale = ToInt(*scale, "--scale");
     if (const auto hit = ValueOf(parser, "hit")) {
         const auto [x, y] = SplitAt(*hit, ',', "--hit");
         o.hit = {ToInt(x, "--hit"), ToInt(y, "--hit")};
@@ -148,6 +151,8 @@ ViewOptions ParseOptions(const std::vector<std::string>& args)
         throw UsageError("--width must be at least 1");
     if (o.height && *o.height < 1)
         throw UsageError("--height must be at least 1");
+    if (o.scale < 1)
+        throw UsageError("--scale must be at least 1");
     return o;
 }
 

@@ -27,6 +27,7 @@ struct ViewOptions {
     TextDirection direction = TextDirection::Auto; // of every paragraph
     std::optional<int> hoverIndex;
     std::string pngPath;
+    int scale = 1; // device pixels per pixel of the PNG
     bool dump = false;
     std::optional<std::pair<int, int>> hit;
     std::optional<std::string> getName;

@@ -176,14 +176,16 @@ void Replay(const std::vector<DrawOp>& ops, QtCanvas& canvas)
     }
 }
 
-// Refused before its pixels are allocated, which could take gigabytes.
-void RefuseUnwritable(QSize size, const std::string& path)
+// Refused before its pixels are allocated, which could take gigabytes. The
+// sides are counted in device pixels, which a scale multiplies past an int.
+void RefuseUnwritable(QSize size, int scale, const std::string& path)
 {
-    if (size.width() <= kMaxPngSide && size.height() <= kMaxPngSide)
+    const long long width = static_cast<long long>(size.width()) * scale;
+    const long long height = static_cast<long long>(size.height()) * scale;
+    if (width <= kMaxPngSide && height <= kMaxPngSide)
         return;
-    throw UsageError("cannot write " + path + ": " + std::to_string(size.width()) + " x " +
-                     std::to_string(size.height()) + " pixels, and a PNG has at most " + std::to_string(kMaxPngSide) +
-                     " a side");
+    throw UsageError("cannot write " + path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels, and a PNG has at most " + std::to_string(kMaxPngSide) + " a side");
 }
 
 void WritePng(const std::string& markup, const ViewSetup& setup)
@@ -192,9 +194,13 @@ void WritePng(const std::string& markup, const ViewSetup& setup)
     MarkupResult out;
     DrawMarkup(*recorder, markup, setup.bounds, setup.args, out);
 
+    // Laid out in pixels, drawn at the scale's device pixel ratio: the layout
+    // stays the one the control makes, its text and lines drawn finer.
     const QSize size(setup.bounds.Width(), std::max(1, out.TotalHeight));
-    RefuseUnwritable(size, setup.options.pngPath);
-    QImage image(size, QImage::Format_ARGB32);
+    const int scale = setup.options.scale;
+    RefuseUnwritable(size, scale, setup.options.pngPath);
+    QImage image(size * scale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     {
         QPainter painter(&image);

@@ -222,7 +222,7 @@ void Form1Test::Lumetta1AsSetUp()
     QCOMPARE(control.Font().PixelHeight, 12);
     QCOMPARE(control.Font().Style, 0);
     QCOMPARE(control.Font().Color, clWindowText);
-    QCOMPARE(control.Color(), clWhite);
+    QCOMPARE(control.Color(), clWindow);
     QVERIFY(control.ShowHint());
     QVERIFY(!control.AutoSizing());
     QCOMPARE(control.BevelOuter(), bvLowered);

@@ -92,7 +92,7 @@ expect "get of a missing name" 1 $?
 "$view" --set nothing=1 "$samples/todo.markup" > /dev/null 2>&1
 expect "set of a missing name" 1 $?
 for bad in "--bogus" "--width x --dump" "--hit 1 --dump" "--dump /nonexistent" "--metrics gdi --dump" \
-  "--dump --width" "--dump a b"; do
+  "--dump --width" "--dump a b" "--scale 0 --dump"; do
   # shellcheck disable=SC2086
   err=$("$view" $bad 2>&1 < /dev/null > /dev/null)
   status=$?
@@ -101,18 +101,21 @@ done
 
 png=$(mktemp -u --suffix=.png)
 tall=$(printf '<BR>%.0s' $(seq 80000))
-for case in "tall|1120000|$tall" "wide|1000001|x"; do
-  IFS='|' read -r name size markup <<< "$case"
-  width=400; [ "$name" = wide ] && width=$size
-  err=$(echo "$markup" | "$view" --metrics fixed --width "$width" --png "$png" - 2>&1 > /dev/null)
+for case in "tall|1120000|400|1|$tall" "wide|1000001|1000001|1|x" "wide when scaled|1000002|500001|2|x"; do
+  IFS='|' read -r name size width scale markup <<< "$case"
+  err=$(echo "$markup" | "$view" --metrics fixed --width "$width" --scale "$scale" --png "$png" - 2>&1 > /dev/null)
   status=$?
   expect "png too $name is refused" "2 1 no" \
     "$status $(grep -c "^lumetta-view: cannot write $png: .*$size.* pixels" <<< "$err") $([ -e "$png" ] && echo yes || echo no)"
 done
 
 png=$(mktemp --suffix=.png)
+png_size() { od -An -tu4 --endian=big -j16 -N8 "$1" | xargs; } # the header's width and height
 "$view" --width 385 --png "$png" "$samples/todo.markup"
 expect "png written" "PNG" "$(head -c 4 "$png" | tail -c 3)"
+read -r width height <<< "$(png_size "$png")"
+"$view" --width 385 --scale 2 --png "$png" "$samples/todo.markup"
+expect "png at scale 2 has twice the pixels a side" "$((width * 2)) $((height * 2))" "$(png_size "$png")"
 rm -f "$png"
 
 echo "$failures failed"
