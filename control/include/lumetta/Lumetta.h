@@ -401,6 +401,8 @@ public:
     /// The markup, its lines joined by line breaks. The display joins them
     /// with nothing between them: a line break in the display is a tag's.
     QString text() const;
+    /// A parameter's value as drawn; empty when there is no such parameter.
+    QString paramValue(const QString& name) const { return GetParamValue(name); }
     /// The parameters' names, in the markup's order, one per anchor.
     QStringList paramNames() const { return ParamNames(); }
     /// Where parameter name is drawn (its first anchor that closes inside
