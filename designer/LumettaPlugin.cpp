@@ -41,9 +41,9 @@ bool LumettaPlugin::isInitialized() const { return initialized_; }
 
 void LumettaPlugin::initialize(QDesignerFormEditorInterface*) { initialized_ = true; }
 
-// A new control comes with a line that shows what it does. The setters are
-// not named as uic expects (setX), so the form sets them through the
-// meta-object: stdset="0".
+// A new control comes with a line that shows what it does. The markup is
+// not for translators: it holds the user's choices, which retranslateUi
+// would set back (a translated form calls setTextKeepingValues instead).
 QString LumettaPlugin::domXml() const
 {
     return QStringLiteral(R"(<ui language="c++">

@@ -18,23 +18,15 @@ BackupWindow::BackupWindow(QWidget* parent) : QMainWindow(parent), ui_(std::make
 
 BackupWindow::~BackupWindow() = default;
 
-// The values a parameter can take are asked for when the user presses it:
-// a click toggles, a pop-up menu offers a list. These handlers fill in
-// values, which a signal cannot, so they are the control's std::function events.
+// The values each parameter can take, and how a press offers them: a click
+// steps the toggle on, a press opens a menu of the others.
 void BackupWindow::OfferValues()
 {
+    using Style = lumetta::TLumetta::ChoiceStyle;
     lumetta::TLumetta* schedule = ui_->schedule;
-    schedule->OnParamClick = [](QObject*, const std::string& name, std::string& value) {
-        if (name == "compress")
-            value = value == "Yes" ? "No" : "Yes";
-    };
-    schedule->OnParamPopup = [](QObject*, const std::string& name, lumetta::TStringList& values, bool& doPopup) {
-        doPopup = name == "what" || name == "when";
-        if (name == "what")
-            values.SetText("documents\npictures\nthe whole home folder");
-        if (name == "when")
-            values.SetText("every hour\nevery day\nevery week");
-    };
+    schedule->setParamChoices("what", {tr("documents"), tr("pictures"), tr("the whole home folder")}, Style::Menu);
+    schedule->setParamChoices("when", {tr("every hour"), tr("every day"), tr("every week")}, Style::Menu);
+    schedule->setParamChoices("compress", {tr("Yes"), tr("No")}, Style::Toggle);
 }
 
 void BackupWindow::ConnectSignals()
@@ -51,8 +43,8 @@ void BackupWindow::ConnectSignals()
 
 void BackupWindow::Reset()
 {
-    ui_->schedule->SetParamValue("what", "documents");
-    ui_->schedule->SetParamValue("when", "every day");
-    ui_->schedule->SetParamValue("compress", "Yes");
+    ui_->schedule->setParamValue("what", tr("documents"));
+    ui_->schedule->setParamValue("when", tr("every day"));
+    ui_->schedule->setParamValue("compress", tr("Yes"));
     ui_->log->appendPlainText(tr("Reset"));
 }

@@ -39,11 +39,11 @@ private slots:
         std::unique_ptr<QWidget> control(plugin_->createWidget(&parent));
         QVERIFY(control);
         QVERIFY(control->inherits("lumetta::TLumetta"));
-        const QStringList lines{"Send <A href=\"x\">mail</A>"};
-        QVERIFY(control->setProperty("HTMLText", lines));
-        QCOMPARE(control->property("HTMLText").toStringList(), lines);
-        QVERIFY(control->setProperty("Hover", true));
-        QCOMPARE(control->property("Hover").toBool(), true);
+        const QString markup = "Send <A href=\"x\">mail</A>";
+        QVERIFY(control->setProperty("text", markup));
+        QCOMPARE(control->property("text").toString(), markup);
+        QVERIFY(control->setProperty("hover", true));
+        QCOMPARE(control->property("hover").toBool(), true);
         QVERIFY(control->setProperty("paramColor", QColor(Qt::blue)));
         QCOMPARE(control->property("paramColor").value<QColor>(), QColor(Qt::blue));
     }
