@@ -354,6 +354,8 @@ public:
     void setShowHint(bool value) { SetShowHint(value); }
     bool transparent() const { return Transparent(); }
     void setTransparent(bool value) { SetTransparent(value); }
+    /// For uic, which sets a form's Align with setAlign.
+    void setAlign(TAlign value) { SetAlign(value); }
 
     /// The colours as Qt sees them: clNone reads as an invalid QColor and a
     /// system colour as the palette's colour for its role; a QColor written
