@@ -253,7 +253,6 @@ public:
     mutable std::optional<QStringList> paramNames_;  // its anchors' names
     mutable std::optional<ParamValues> paramValues_; // the parameters' values, by name
     std::optional<QCursor> ownerCursor_;
-    bool showingOrHiding_ = false;   // between Qt's show or hide event and its report to the parent
     bool settingWidgetFont_ = false; // SetFont hands Font to the widget
     bool takingWidgetFont_ = false;  // the widget's font is being taken as Font
     bool settlePending_ = false;

@@ -311,6 +311,8 @@ private slots:
     void DeletedWhenShownUnderTheMouse();
     void DeletedAsTheMenuCloses_data();
     void DeletedAsTheMenuCloses();
+    void DeletedAsTheMouseCrossesItsEdge_data();
+    void DeletedAsTheMouseCrossesItsEdge();
 };
 
 void HostileOwnerTest::EveryCallbackSurvivesEveryAction_data()
@@ -480,6 +482,41 @@ void HostileOwnerTest::DeletedAsTheMenuCloses()
     QVERIFY(host.control.isNull());
     QVERIFY(menu.isNull()); // once Qt was done with it
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+void HostileOwnerTest::DeletedAsTheMouseCrossesItsEdge_data()
+{
+    QTest::addColumn<bool>("entering");
+    QTest::addColumn<Action>("action");
+    for (const auto& [how, entering] : {std::pair("entering", true), std::pair("leaving", false)}) {
+        QTest::addRow("%s, delete", how) << entering << Action::Delete;
+        QTest::addRow("%s, dialog deleting the window", how) << entering << Action::DialogDeletingWindow;
+    }
+}
+
+// Qt tells the control that the mouse entered or left it in the middle of
+// delivering the move, and goes on with the control afterwards: the owner
+// hears of a parameter entered or left there and deletes the control.
+void HostileOwnerTest::DeletedAsTheMouseCrossesItsEdge()
+{
+    QFETCH(bool, entering);
+    QFETCH(Action, action);
+    Host host;
+    const QPoint time = host.PointOf("time");
+    const QPoint outside = host.control->mapTo(host.window, QPoint(-8, time.y()));
+    if (!entering)
+        QTest::mouseMove(host.control, time);
+    const auto handler = [act = Once(Hostile(host, action))](QObject*, const std::string&, const std::string&) mutable {
+        act();
+    };
+    if (entering) {
+        host.control->OnParamEnter = handler;
+        QTest::mouseMove(host.control, time);
+    } else {
+        host.control->OnParamExit = handler;
+        QTest::mouseMove(host.window, outside);
+    }
+    QTRY_VERIFY(host.control.isNull());
 }
 
 QTEST_MAIN(HostileOwnerTest)
