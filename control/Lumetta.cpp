@@ -93,8 +93,11 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent), d_ptr(std::make_unique<TL
     d->hoverIndex_ = -1;
     d->hoverColor_ = clNone;
     d->hoverFontColor_ = clNone;
-    d->valueMenu_ = std::make_unique<QMenu>(this);
-    connect(d->valueMenu_.get(), &QMenu::aboutToHide, this, [d] { (void)d->TrackMouseAfterPopup(); });
+    d->valueMenu_ = std::make_unique<ReportingMenu>(this);
+    connect(d->valueMenu_.get(), &QMenu::aboutToHide, this, [d] {
+        const ReportingMenu::Report report(*d->valueMenu_);
+        (void)d->TrackMouseAfterPopup();
+    });
     d->SetUpKeyboardAccess();
 }
 
@@ -110,21 +113,16 @@ TLumetta::~TLumetta()
     d->htmlText_.reset();
 }
 
-// A menu whose choice is being reported still has its own work to finish
-// when the report returns: the item's handler deletes it then, since a
-// deleteLater from here may run in an owner's dialog, before that work. The
-// list box is gone already when a window it was attached to went first.
+// A menu that is reporting to the control is deleted when its reports have
+// returned. The list box is gone already when a window it was attached to
+// went first.
 void TLumettaPrivate::DropPopups()
 {
     Q_Q(TLumetta);
     valueMenu_->removeEventFilter(q);
     valueMenu_->disconnect(q);
     valueMenu_->hide();
-    if (menuChoosing_) {
-        valueMenu_->setParent(nullptr);
-        (void)valueMenu_.release();
-    }
-    valueMenu_.reset();
+    ReportingMenu::Drop(std::move(valueMenu_));
     if (valueListBox_) {
         valueListBox_->disconnect(q);
         valueListBox_->OwnerLabel = nullptr;

@@ -108,12 +108,7 @@ bool TLumettaPrivate::MenuStage(const std::string& name, const TRect& paramRect)
     valueMenu_->clear(); // the menu owns its items, so this frees them
     for (const std::string& value : values.Lines()) {
         QAction* item = valueMenu_->addAction(QString::fromStdString(value));
-        QObject::connect(item, &QAction::triggered, q, [q, item, menu = valueMenu_.get()] {
-            const Survival stays(q);
-            q->PopupItemClick(item);
-            if (!stays)
-                menu->deleteLater(); // left to this frame, in the menu's own event loop
-        });
+        QObject::connect(item, &QAction::triggered, q, [q, item] { q->PopupItemClick(item); });
     }
     popupParam_ = name;
     valueMenu_->setLayoutDirection(place.Direction);
@@ -131,11 +126,8 @@ void TLumetta::PopupItemClick(QAction* Sender)
     std::string value = Sender->text().toStdString();
     value.erase(std::remove(value.begin(), value.end(), '&'), value.end());
     const std::string name = d->popupParam_;
-    const TLumettaPrivate::Survival alive(this);
-    d->menuChoosing_ = true;
+    const ReportingMenu::Report report(*d->valueMenu_);
     d->TakeChosenValue(name, GetParamValue(name), value, TLumettaPrivate::ValueSource::Menu);
-    if (alive)
-        d->menuChoosing_ = false;
 }
 
 void TLumettaPrivate::ListValueChosen(const std::string& name, const std::string& value)

@@ -107,28 +107,25 @@ void TLumetta::leaveEvent(QEvent* event)
 {
     Q_D(TLumetta);
     QWidget::leaveEvent(event);
-    if (d->showingOrHiding_)
-        d->CatchUpWithTheMouseLater();
-    else
-        (void)d->LeaveControl();
+    d->CatchUpWithTheMouseLater();
 }
 
 // The mouse may come to rest on the control without moving (the control
-// appears under it, or what covered it goes away): it is hovered at once.
+// appears under it, or what covered it goes away): it is hovered without
+// waiting for a move.
 void TLumetta::enterEvent(QEnterEvent* event)
 {
     Q_D(TLumetta);
     QWidget::enterEvent(event);
-    if (d->showingOrHiding_)
-        d->CatchUpWithTheMouseLater();
-    else
-        (void)d->TrackHover(event->position().toPoint().x(), event->position().toPoint().y());
+    d->CatchUpWithTheMouseLater();
 }
 
-// Qt sends the enter or leave of a control shown or hidden under the mouse
-// in the middle of showing or hiding it, and goes on with the control
-// afterwards: the owner hears of it from the event loop instead, where a
-// handler may delete the control.
+// Qt sends an enter or leave in the middle of delivering a mouse move, or
+// of showing or hiding the control, and goes on with the control afterwards:
+// it reads the control's attributes, and hands an entered control the move.
+// The owner hears of it from the event loop instead, where a handler may
+// delete the control; by then the mouse may have moved on, so the control
+// catches up with where it is.
 void TLumettaPrivate::CatchUpWithTheMouseLater()
 {
     Q_Q(TLumetta);
@@ -217,15 +214,7 @@ bool TLumetta::event(QEvent* event)
 {
     Q_D(TLumetta);
     bool handled = true; // also when an image error ended it
-    // A parent shown or hidden reports to no one: the event loop ends it then.
     switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Hide:
-        d->showingOrHiding_ = true;
-        QTimer::singleShot(0, this, [d] { d->showingOrHiding_ = false; });
-        break;
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent: d->showingOrHiding_ = false; break;
     // Another screen may measure fonts otherwise; in another parent
     // automatic sizing may give the markup other room.
     case QEvent::ScreenChangeInternal:

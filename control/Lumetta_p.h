@@ -24,6 +24,47 @@
 
 namespace lumetta {
 
+// The value menu reports to the control from inside Qt's own handling of
+// it: a choice from the item's triggered signal, its closing from
+// aboutToHide in the middle of its hide event. Qt goes on with the menu
+// when a report returns, so the menu of a control that an owner's handler
+// deleted meanwhile stays until the outermost report has returned, and is
+// deleted from the event loop then: a deleteLater from the destructor could
+// run in an owner's dialog, before Qt's work.
+class ReportingMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+    // Held for the length of one report.
+    class Report {
+    public:
+        explicit Report(ReportingMenu& menu) : menu_(menu) { ++menu_.reports_; }
+        ~Report()
+        {
+            if (--menu_.reports_ == 0 && menu_.dropped_)
+                menu_.deleteLater();
+        }
+        Report(const Report&) = delete;
+        Report& operator=(const Report&) = delete;
+
+    private:
+        ReportingMenu& menu_;
+    };
+
+    // The control goes: the menu goes now, or once its reports have returned.
+    static void Drop(std::unique_ptr<ReportingMenu> menu)
+    {
+        if (menu->reports_ == 0)
+            return; // deleted with the pointer
+        menu->setParent(nullptr);
+        menu.release()->dropped_ = true;
+    }
+
+private:
+    int reports_ = 0;
+    bool dropped_ = false;
+};
+
 class TLumettaPrivate : public DocumentOwner {
     Q_DECLARE_PUBLIC(TLumetta)
 
@@ -212,12 +253,11 @@ public:
     TColor hoverColor_ = clNone;
     TColor hoverFontColor_ = clNone;
     TRect hoverRect_;
-    std::unique_ptr<QMenu> valueMenu_;
+    std::unique_ptr<ReportingMenu> valueMenu_;
     // While shown it belongs to a window too, which may delete it first.
     mutable QPointer<TPopupListBox> valueListBox_;
     std::string popupParam_;
     std::map<std::string, DeclaredChoices> choices_; // by parameter name, as UTF-8
-    bool menuChoosing_ = false;                      // a choice from the menu is being reported
 
     TAlign align_ = alNone;
     lumetta::Font font_;
@@ -233,7 +273,6 @@ public:
     mutable std::optional<QStringList> paramNames_;  // its anchors' names
     mutable std::optional<ParamValues> paramValues_; // the parameters' values, by name
     std::optional<QCursor> ownerCursor_;
-    bool showingOrHiding_ = false;   // between Qt's show or hide event and its report to the parent
     bool settingWidgetFont_ = false; // SetFont hands Font to the widget
     bool takingWidgetFont_ = false;  // the widget's font is being taken as Font
     bool settlePending_ = false;

@@ -147,6 +147,7 @@ public:
     {
         for (int i = 0; i < kMaxSteps && !in_.Empty(); ++i) {
             const auto step = static_cast<Step>(in_.Byte() % kStepCount);
+            rewritten_ = false;
             Perform(step);
             if (!control_)
                 MakeControl(FirstWindow());
@@ -222,8 +223,11 @@ private:
             hint = ReadValue(in_);
             show = in_.Byte() & 1;
         };
+        // A change is reported after the store's htmlTextChanged, whose
+        // handler may have rewritten the markup and so the value reported.
         c.OnParamChanged = [this](QObject*, const std::string& name, const std::string&, const std::string& value) {
-            Wrote(name, value);
+            if (!rewritten_)
+                Wrote(name, value);
             Owner(Callback::Changed);
         };
         QObject::connect(&c, &TLumetta::htmlTextChanged, &c, [this] { Owner(Callback::MarkupSignal); });
@@ -322,6 +326,7 @@ private:
         case Hostile::Rewrite:
             control_->HTMLText().SetText(kStartMarkup);
             expected_.clear();
+            rewritten_ = true;
             break;
         case Hostile::HideWindow: control_->window()->hide(); break;
         case Hostile::Count: break;
@@ -400,7 +405,7 @@ private:
         const std::string value = ReadValue(in_);
         const bool writable = Writable(control_->HTMLText().Text(), name);
         control_->SetParamValue(name, value);
-        if (writable)
+        if (writable && !rewritten_)
             expected_[LowerCased(name)] = {name, value};
     }
 
@@ -465,6 +470,7 @@ private:
     QPointer<QWidget> (&windows_)[kWindowCount] = keptWindows;
     std::optional<Callback> armed_;
     Hostile hostile_ = Hostile::Delete;
+    bool rewritten_ = false; // by the owner's armed action, in this step
     QPointer<TLumetta> control_;
     QPointer<TImageList> images_;
     std::map<std::string, std::pair<std::string, std::string>> expected_; // folded name: name, value

@@ -2,7 +2,6 @@
 // mouse moves, presses and key presses on the demo's markup and settings.
 #include "tests/DemoControl.h"
 
-#include <QEnterEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -66,6 +65,8 @@ struct DemoHost {
 
     // Moves the mouse itself, as a user does; QCursor follows.
     void MoveTo(QPoint at) { QTest::mouseMove(control, at); }
+    // The control hears of the mouse entering or leaving it from the event loop.
+    void HearEnterOrLeave() { QCoreApplication::sendPostedEvents(control, QEvent::MetaCall); }
     void Press(const std::string& name, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mousePress(control, button, {}, PointOf(name));
@@ -155,6 +156,7 @@ void EditingTest::LeavingTheControl()
     host.MoveTo(host.PointOf("os"));
     QVERIFY(host.control->HoverIndex() != -1);
     QTest::mouseMove(&host.window, QPoint(5, 190));
+    host.HearEnterOrLeave();
     QCOMPARE(host.control->HoverIndex(), -1);
     QCOMPARE(host.control->Cursor(), crHandPoint); // leaving keeps the cursor
     host.MoveTo(kNoParameter);
@@ -171,6 +173,7 @@ void EditingTest::OwnersCursorIsKept()
     host.MoveTo(kNoParameter);
     QCOMPARE(host.control->Cursor(), cross);
     QTest::mouseMove(&host.window, QPoint(5, 190));
+    host.HearEnterOrLeave();
     QCOMPARE(host.TakeLog(), (Log{"enter time=every day", "exit time=every day"}));
 }
 
@@ -672,9 +675,11 @@ void EditingTest::MouseComingToRestIsTracked()
 {
     DemoHost host;
     const QPoint onTime = host.PointOf("time");
+    host.control->hide();
+    host.MoveTo(onTime);
     host.TakeLog();
-    QEnterEvent enter(onTime, host.control->mapTo(&host.window, onTime), host.control->mapToGlobal(onTime));
-    QCoreApplication::sendEvent(host.control, &enter);
+    host.control->show();
+    host.HearEnterOrLeave();
     QCOMPARE(host.TakeLog(), (Log{"enter time=every day"}));
     QCOMPARE(host.control->Cursor(), crHandPoint);
 }
@@ -902,11 +907,15 @@ void EditingTest::ImageErrorsStayInTheControl()
     pictures.broken = true;
     imageWarnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(CaptureImageWarnings);
-    QEnterEvent enter(onTool, host.control->mapTo(&host.window, onTool), host.control->mapToGlobal(onTool));
     QHelpEvent request(QEvent::ToolTip, onTool, host.control->mapToGlobal(onTool));
     switch (reach) {
     case Reach::Move: host.MoveTo(onTool); break;
-    case Reach::Enter: QCoreApplication::sendEvent(host.control, &enter); break;
+    case Reach::Enter: // the control appears under the mouse
+        host.control->hide();
+        host.MoveTo(onTool);
+        host.control->show();
+        host.HearEnterOrLeave();
+        break;
     case Reach::Press: QTest::mouseClick(host.control, Qt::LeftButton, {}, onTool); break;
     case Reach::Hint: QCoreApplication::sendEvent(host.control, &request); break;
     case Reach::OwnerWrite: host.control->SetParamValue("time", "every week"); break;

@@ -309,6 +309,10 @@ private slots:
     void DeletedWithAPopupOpen();
     void DeletedWithItsImageListAsChild();
     void DeletedWhenShownUnderTheMouse();
+    void DeletedAsTheMenuCloses_data();
+    void DeletedAsTheMenuCloses();
+    void DeletedAsTheMouseCrossesItsEdge_data();
+    void DeletedAsTheMouseCrossesItsEdge();
 };
 
 void HostileOwnerTest::EveryCallbackSurvivesEveryAction_data()
@@ -440,6 +444,78 @@ void HostileOwnerTest::DeletedWhenShownUnderTheMouse()
         delete host.control.data();
     };
     host.control->show();
+    QTRY_VERIFY(host.control.isNull());
+}
+
+void HostileOwnerTest::DeletedAsTheMenuCloses_data()
+{
+    QTest::addColumn<bool>("choosing");
+    QTest::addColumn<Action>("action");
+    for (const auto& [how, choosing] : {std::pair("by Escape", false), std::pair("by a choice", true)}) {
+        QTest::addRow("%s, delete", how) << choosing << Action::Delete;
+        QTest::addRow("%s, dialog deleting the window", how) << choosing << Action::DialogDeletingWindow;
+    }
+}
+
+// Qt reports that the menu is about to hide in the middle of hiding it, and
+// goes on with the menu afterwards: there the control catches up with the
+// mouse, which rests on a parameter, and the owner's handler deletes it.
+void HostileOwnerTest::DeletedAsTheMenuCloses()
+{
+    QFETCH(bool, choosing);
+    QFETCH(Action, action);
+    Host host;
+    OfferValues(*host.control);
+    const QPoint time = host.PointOf("time");
+    Click(host, time);
+    const QPointer<QMenu> menu = host.control->ValueMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QCursor::setPos(host.control->mapToGlobal(time));
+    host.control->OnParamEnter = [act = Once(Hostile(host, action))](QObject*, const std::string&, const std::string&) {
+        act();
+    };
+    if (choosing)
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(0)).center());
+    else
+        QTest::keyClick(menu, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(host.control.isNull());
+    QVERIFY(menu.isNull()); // once Qt was done with it
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+void HostileOwnerTest::DeletedAsTheMouseCrossesItsEdge_data()
+{
+    QTest::addColumn<bool>("entering");
+    QTest::addColumn<Action>("action");
+    for (const auto& [how, entering] : {std::pair("entering", true), std::pair("leaving", false)}) {
+        QTest::addRow("%s, delete", how) << entering << Action::Delete;
+        QTest::addRow("%s, dialog deleting the window", how) << entering << Action::DialogDeletingWindow;
+    }
+}
+
+// Qt tells the control that the mouse entered or left it in the middle of
+// delivering the move, and goes on with the control afterwards: the owner
+// hears of a parameter entered or left there and deletes the control.
+void HostileOwnerTest::DeletedAsTheMouseCrossesItsEdge()
+{
+    QFETCH(bool, entering);
+    QFETCH(Action, action);
+    Host host;
+    const QPoint time = host.PointOf("time");
+    const QPoint outside = host.control->mapTo(host.window, QPoint(-8, time.y()));
+    if (!entering)
+        QTest::mouseMove(host.control, time);
+    const auto handler = [act = Once(Hostile(host, action))](QObject*, const std::string&, const std::string&) mutable {
+        act();
+    };
+    if (entering) {
+        host.control->OnParamEnter = handler;
+        QTest::mouseMove(host.control, time);
+    } else {
+        host.control->OnParamExit = handler;
+        QTest::mouseMove(host.window, outside);
+    }
     QTRY_VERIFY(host.control.isNull());
 }
 
