@@ -1,10 +1,10 @@
 // The control as its users and owners drive it: a step list taken from the
 // input moves, presses and double-clicks the mouse, types keys into the
-// pop-ups, writes values and markup, resizes, moves the control between
-// windows and deletes windows, and arms an owner's handler to delete the
-// control, run a dialog that deletes it, rewrite the markup or hide the
-// window. After every step each parameter holds the value last written.
-// The windows outlive an input, as showing them costs most of a run.
+// pop-ups, writes values and markup, declares choices, resizes, moves the
+// control between windows and deletes windows, and arms an owner's handler
+// to delete the control, run a dialog that deletes it, rewrite the markup or
+// hide the window. After every step each parameter holds the value last
+// written. The windows outlive an input, as showing them costs most of a run.
 #include "fuzz/FuzzBytes.h"
 #include "fuzz/MarkupCase.h"
 #include "fuzz/QtApp.h"
@@ -397,11 +397,17 @@ private:
             QTest::keyRelease(target, key);
     }
 
-    void SetValue()
+    // One of the markup's names (in another case too), a missing one, or any bytes.
+    std::string ParamName()
     {
         static const char* const kNames[] = {"due", "WHO", "n", "open", "missing", ""};
         const std::uint8_t b = in_.Byte();
-        const std::string name = b & 0x80 ? in_.Take(b & 7) : kNames[b % std::size(kNames)];
+        return b & 0x80 ? in_.Take(b & 7) : kNames[b % std::size(kNames)];
+    }
+
+    void SetValue()
+    {
+        const std::string name = ParamName();
         const std::string value = ReadValue(in_);
         const bool writable = Writable(control_->HTMLText().Text(), name);
         control_->SetParamValue(name, value);
@@ -432,7 +438,7 @@ private:
         TLumetta& c = *control_;
         const std::uint8_t which = in_.Byte();
         const std::uint8_t b = in_.Byte();
-        switch (which % 12) {
+        switch (which % 13) {
         case 0: c.SetHover(b & 1); break;
         case 1: c.SetAutoSizing(b & 1); break;
         case 2: c.SetBevelOuter(static_cast<TPanelBevel>(b % 3)); break;
@@ -451,7 +457,20 @@ private:
             c.SetFont(font);
             break;
         }
+        case 12: DeclareChoices(b); break;
         }
+    }
+
+    // Choices that serve a press whenever the owner's handler declines it.
+    void DeclareChoices(std::uint8_t style)
+    {
+        const QString name = QString::fromStdString(ParamName());
+        TStringList values;
+        FillValues(values);
+        QStringList choices;
+        for (const std::string& value : values.Lines())
+            choices << QString::fromStdString(value);
+        control_->setParamChoices(name, choices, static_cast<TLumetta::ChoiceStyle>(style % 4));
     }
 
     void CheckValues(Step step)
