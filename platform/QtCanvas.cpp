@@ -555,6 +555,18 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
         DrawDecorations(measured, colour, cell.left(), width, cell.top() + measured.ascent);
         return;
     }
+    // Where the painter clips nothing of its own, the clip is set and dropped
+    // again, which costs far less than saving and restoring all its state.
+    if (font.Orientation == 0 && !painter_->hasClipping()) {
+        painter_->setClipRect(area);
+        if (brushColor != clNone)
+            painter_->fillRect(cell, Resolve(brushColor));
+        UseTextColour(colour);
+        DrawShaped(measured, facts, text, QPoint(cell.left(), cell.top() + measured.ascent));
+        DrawDecorations(measured, colour, cell.left(), width, cell.top() + measured.ascent);
+        painter_->setClipping(false);
+        return;
+    }
     painter_->save();
     if (font.Orientation == 0)
         painter_->setClipRect(area, IntersectWithCurrent(*painter_));
