@@ -1,7 +1,7 @@
 // TLumetta against Qt's own rich text (QTextDocument, and QLabel for mouse
 // moves) on the same content, font file, pixel size, width and target image,
 // printed as a Markdown table. Usage:
-//   compare_bench [--quick] [--png DIR]
+//   compare_bench [--quick] [--demo] [--png DIR]   (--demo: the demo's rows only)
 //   compare_bench --memory lumetta|qt HEIGHT   (one side of the memory row, run as a child)
 #include "CompareContent.h"
 #include "CompareHarness.h"
@@ -839,12 +839,17 @@ int main(int argc, char** argv)
     if (quick)
         s.Budget = {0.005, 0.5, 3, 5};
 
-    Table table(22);
+    const bool demoOnly = args.contains("--demo");
+    Table table(demoOnly ? 7 : 22);
     const Demo demo = LoadDemo(s);
     CompareDemoDrawing(table, s, demo);
     CompareDemoMouseMove(table, s, demo);
     CompareDemoHoverSweep(table, s, demo);
     CompareDemoEditing(table, s, demo);
+    if (demoOnly) {
+        table.Print();
+        return 0;
+    }
     CompareManyLabels(table, s);
     const auto paragraphs = compare::GenerateParagraphs(512 * 1024);
     CompareLargeHitTest(table, s, paragraphs);

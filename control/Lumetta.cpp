@@ -734,13 +734,27 @@ QSize TLumetta::Paint(Canvas& canvas, const TRect& area)
 
 // A size change schedules the next paint, which measures again: the control
 // settles when its size equals the measure plus the margin.
+// A hover change repaints two anchors, often lines apart: each of a few
+// rectangles is drawn on its own, clipped to it, rather than all the lines
+// of their bounding rectangle. Every pixel is still drawn once.
 void TLumetta::paintEvent(QPaintEvent* event)
 {
+    constexpr int kMaxRectsApart = 8;
+    const QRegion& region = event->region();
     QSize settled;
     {
         QPainter painter(this);
         QtCanvas canvas(&painter, SystemColors(palette()));
-        settled = Paint(canvas, ToTRect(event->rect()));
+        if (region.rectCount() < 2 || region.rectCount() > kMaxRectsApart) {
+            settled = Paint(canvas, ToTRect(event->rect()));
+        } else {
+            for (const QRect& rect : region) {
+                painter.save();
+                painter.setClipRect(rect, Qt::IntersectClip);
+                settled = Paint(canvas, ToTRect(rect));
+                painter.restore();
+            }
+        }
     }
     if (settled != size())
         resize(settled);

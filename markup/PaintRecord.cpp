@@ -116,10 +116,17 @@ void PaintRecord::Draw(Canvas& canvas, const Op& op, const AnchorMark& mark, con
         return;
     if (state.FontIndex != drawn.Index || mark.Index != drawn.Anchor) {
         drawn = {state.FontIndex, mark.Index};
-        canvas.font = fonts_[state.FontIndex];
-        canvas.font.Color = Resolved(canvas.font.Color, mark, styling);
-        if (mark.Index != 0 && mark.Index == styling.Hovered)
-            canvas.font.Add(fsUnderline);
+        const Font& kept = fonts_[state.FontIndex];
+        const TColor colour = Resolved(kept.Color, mark, styling);
+        if (mark.Index != 0 && mark.Index == styling.Hovered) {
+            Font hovered = kept; // underlined: a shape the handle does not stand for
+            hovered.Color = colour;
+            hovered.Add(fsUnderline);
+            canvas.SetFont(hovered, 0);
+        } else {
+            canvas.SetFont(kept, fontHandles_[state.FontIndex]);
+            canvas.font.Color = colour;
+        }
     }
     canvas.brushColor = Resolved(state.Brush, mark, styling);
     canvas.penColor = Resolved(state.Pen, mark, styling);
@@ -169,13 +176,20 @@ void PaintRecord::Replay(Canvas& canvas, const TRect& area, const AnchorStyling&
 std::size_t PaintRecord::Bytes() const
 {
     std::size_t bytes = ops_.capacity() * sizeof(Op) + states_.capacity() * sizeof(State) + texts_.capacity() +
-                        alwaysDrawn_.capacity() * sizeof(std::uint32_t) + index_.Bytes() +
-                        anchorSpans_.capacity() * sizeof(AnchorSpan);
+                        fontHandles_.capacity() * sizeof(FontHandle) + alwaysDrawn_.capacity() * sizeof(std::uint32_t) +
+                        index_.Bytes() + anchorSpans_.capacity() * sizeof(AnchorSpan);
     for (const Font& font : fonts_)
         bytes += sizeof(Font) + font.Face.capacity();
     for (const Bitmap& bitmap : bitmaps_)
         bytes += sizeof(Bitmap) + bitmap.Pixels.capacity() * sizeof(std::uint32_t);
     return bytes;
+}
+
+// The numbers and the colour differ more often than the face, and cost less to compare.
+bool PaintRecorder::SameFont(const Font& a, const Font& b)
+{
+    return a.Color == b.Color && a.Style == b.Style && a.Size == b.Size && a.PixelHeight == b.PixelHeight &&
+           a.Charset == b.Charset && a.Orientation == b.Orientation && a.Face == b.Face;
 }
 
 std::size_t PaintRecorder::FontHash::operator()(const Font& f) const
@@ -205,16 +219,30 @@ TSize PaintRecorder::TextExtent(std::string_view text) { return Measurer().TextE
 
 TSize PaintRecorder::MeasureRun(std::string_view text) { return Measurer().MeasureRun(text); }
 
+int PaintRecorder::TextHeight(std::string_view text) { return Measurer().TextHeight(text); }
+
+// Runs come one after another in one font and state: the last ones are
+// compared before the tables are searched.
 std::uint32_t PaintRecorder::CurrentState(OpKind kind)
 {
-    const auto [fontIt, fontAdded] = fontIds_.emplace(font, static_cast<std::uint32_t>(record_.fonts_.size()));
-    if (fontAdded)
-        record_.fonts_.push_back(font);
-    const auto key = std::make_tuple(kind, fontIt->second, brushColor, penColor, penWidth, bidiLevel);
+    if (lastState_ == kNone || !SameFont(record_.fonts_[lastFont_], font)) {
+        const auto [fontIt, fontAdded] = fontIds_.emplace(font, static_cast<std::uint32_t>(record_.fonts_.size()));
+        if (fontAdded) {
+            record_.fonts_.push_back(font);
+            record_.fontHandles_.push_back(Measurer().HandleOfFont());
+        }
+        lastFont_ = fontIt->second;
+        lastState_ = kNone;
+    }
+    const auto key = std::make_tuple(kind, lastFont_, brushColor, penColor, penWidth, bidiLevel);
+    if (lastState_ != kNone && key == lastKey_)
+        return lastState_;
     const auto [it, added] = stateIds_.emplace(key, static_cast<std::uint32_t>(record_.states_.size()));
     if (added)
-        record_.states_.push_back({kind, fontIt->second, brushColor, penColor, penWidth, bidiLevel});
-    return it->second;
+        record_.states_.push_back({kind, lastFont_, brushColor, penColor, penWidth, bidiLevel});
+    lastKey_ = key;
+    lastState_ = it->second;
+    return lastState_;
 }
 
 void PaintRecorder::Add(OpKind kind, const TRect& rect, std::uint32_t data)

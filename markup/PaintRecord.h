@@ -79,7 +79,8 @@ private:
     std::vector<Op> ops_;
     std::vector<State> states_;
     std::vector<Font> fonts_;
-    std::string texts_; // each text after its length, seven bits a byte
+    std::vector<FontHandle> fontHandles_; // the measurer's, beside fonts_
+    std::string texts_;                   // each text after its length, seven bits a byte
     std::vector<Bitmap> bitmaps_;
     std::vector<std::uint32_t> alwaysDrawn_; // indices into ops_
     SpanIndex index_;
@@ -95,6 +96,7 @@ public:
 
     TSize TextExtent(std::string_view text) override;
     TSize MeasureRun(std::string_view text) override;
+    int TextHeight(std::string_view text) override;
     void DrawRun(std::string_view text, const TRect& rect) override;
     void DrawChar(std::string_view ch, const TRect& rect) override;
     void Rectangle(const TRect& rect) override;
@@ -114,6 +116,10 @@ private:
         std::size_t operator()(const Font& f) const;
     };
 
+    using StateKey = std::tuple<OpKind, std::uint32_t, TColor, TColor, int, int>;
+    static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+
+    static bool SameFont(const Font& a, const Font& b);
     void Add(OpKind kind, const TRect& rect, std::uint32_t data = 0);
     std::uint32_t TextData(std::string_view text);
     std::uint32_t BitmapData(const Bitmap& bitmap);
@@ -123,7 +129,10 @@ private:
     Canvas& measurer_;
     PaintRecord record_;
     std::unordered_map<Font, std::uint32_t, FontHash> fontIds_;
-    std::map<std::tuple<OpKind, std::uint32_t, TColor, TColor, int, int>, std::uint32_t> stateIds_;
+    std::map<StateKey, std::uint32_t> stateIds_;
+    std::uint32_t lastFont_ = kNone;
+    std::uint32_t lastState_ = kNone; // kNone: lastKey_ is not to be trusted
+    StateKey lastKey_;
     std::unordered_map<const Bitmap*, std::uint32_t> bitmapIds_;
 };
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lumetta {
@@ -73,6 +74,12 @@ QtCanvas::QtCanvas(QPainter* painter, SystemColors colors) : painter_(painter), 
 {
     if (painter_)
         painter_->setRenderHint(QPainter::Antialiasing, false);
+}
+
+QtCanvas::~QtCanvas()
+{
+    if (painter_ && callersPen_)
+        painter_->setPen(*callersPen_);
 }
 
 QFont QtCanvas::ToQFont(const Font& font)
@@ -237,6 +244,7 @@ struct MeasuredFont {
     }
 
     Font shape;
+    FontHandle handle = 0;
     QFont qfont;
     QFont undecorated; // runs draw their decorations themselves
     QFontMetrics metrics;
@@ -258,10 +266,11 @@ std::size_t FontShapeHash::operator()(const Font& font) const
     return hash;
 }
 
+// The numbers differ more often than the face, and cost less to compare.
 bool SameFontShape::operator()(const Font& a, const Font& b) const
 {
-    return a.Face == b.Face && a.Size == b.Size && a.PixelHeight == b.PixelHeight && a.Style == b.Style &&
-           a.Charset == b.Charset && a.Orientation == b.Orientation;
+    return a.Size == b.Size && a.PixelHeight == b.PixelHeight && a.Style == b.Style && a.Charset == b.Charset &&
+           a.Orientation == b.Orientation && a.Face == b.Face;
 }
 
 MeasuredFonts& MeasuredFonts::OfThisThread()
@@ -279,12 +288,23 @@ std::shared_ptr<MeasuredFont> MeasuredFonts::Get(const Font& font)
         return order_.front();
     }
     order_.push_front(std::make_shared<MeasuredFont>(font));
+    order_.front()->handle = static_cast<FontHandle>(++handlesGiven_);
+    byHandle_.resize(handlesGiven_);
+    byHandle_.back() = order_.front();
     byShape_.emplace(font, order_.begin());
     if (order_.size() > kMaxFonts) {
+        byHandle_[order_.back()->handle - 1].reset();
         byShape_.erase(order_.back()->shape);
         order_.pop_back();
     }
     return order_.front();
+}
+
+const std::shared_ptr<MeasuredFont>* MeasuredFonts::ByHandle(FontHandle handle) const
+{
+    if (handle == 0 || handle > byHandle_.size() || !byHandle_[handle - 1])
+        return nullptr;
+    return &byHandle_[handle - 1];
 }
 
 std::size_t MeasuredFonts::KeptRuns() const
@@ -299,18 +319,42 @@ void MeasuredFonts::Clear()
 {
     byShape_.clear();
     order_.clear();
+    byHandle_.assign(byHandle_.size(), nullptr);
 }
 
+// Layout turns between a few fonts (plain, bold, the bullets'): the ones
+// just left are tried before the thread's fonts are looked up by hash.
 MeasuredFont& QtCanvas::Current()
 {
-    if (!current_ || !SameFontShape()(current_->shape, font))
-        current_ = MeasuredFonts::OfThisThread().Get(font);
+    if (current_ && SameFontShape()(current_->shape, font))
+        return *current_;
+    for (std::shared_ptr<MeasuredFont>& left : recent_) {
+        if (left && SameFontShape()(left->shape, font)) {
+            std::swap(left, current_);
+            return *current_;
+        }
+    }
+    std::shared_ptr<MeasuredFont> found = MeasuredFonts::OfThisThread().Get(font);
+    std::move_backward(recent_.begin(), recent_.end() - 1, recent_.end());
+    recent_.front() = std::exchange(current_, std::move(found));
     return *current_;
 }
 
-RunFacts& QtCanvas::Facts(std::string_view text)
+FontHandle QtCanvas::HandleOfFont() { return Current().handle; }
+
+// A handle of another thread's fonts, or one let go, is only a number:
+// the font is found as any other then.
+void QtCanvas::SetFont(const Font& f, FontHandle handle)
 {
-    MeasuredFont& measured = Current();
+    font = f;
+    if (current_ && current_->handle == handle && handle != 0 && SameFontShape()(current_->shape, f))
+        return;
+    if (const auto* made = MeasuredFonts::OfThisThread().ByHandle(handle); made && SameFontShape()((*made)->shape, f))
+        current_ = *made;
+}
+
+RunFacts& QtCanvas::Facts(MeasuredFont& measured, std::string_view text)
+{
     RunFacts& facts = measured.runs.Find(text);
     if (facts.width < 0 && facts.extentWidth < 0) {
         const QString decoded = Decode(text);
@@ -321,21 +365,17 @@ RunFacts& QtCanvas::Facts(std::string_view text)
     return facts;
 }
 
-int QtCanvas::TabbedWidth(std::string_view text)
+int QtCanvas::TabbedWidth(MeasuredFont& measured, RunFacts& facts, std::string_view text)
 {
-    RunFacts& facts = Facts(text);
-    if (facts.width < 0) {
-        const MeasuredFont& measured = Current();
+    if (facts.width < 0)
         facts.width = LayOutTabs(Decode(text), measured.metrics, measured.averageCharWidth, [](const QString&, int) {});
-    }
     return facts.width;
 }
 
-int QtCanvas::ExtentWidth(std::string_view text)
+int QtCanvas::ExtentWidth(MeasuredFont& measured, RunFacts& facts, std::string_view text)
 {
-    RunFacts& facts = Facts(text);
     if (facts.extentWidth < 0)
-        facts.extentWidth = Current().metrics.horizontalAdvance(Decode(text).replace(u'\t', u' '));
+        facts.extentWidth = measured.metrics.horizontalAdvance(Decode(text).replace(u'\t', u' '));
     return facts.extentWidth;
 }
 
@@ -395,15 +435,14 @@ bool OnWholeDevicePixels(const QTransform& transform)
 // logical pixels are whole device pixels; elsewhere (a rotated run, a
 // fractional scale), and for text that a layout would break, the run is
 // drawn as text.
-void QtCanvas::DrawShaped(RunFacts& facts, std::string_view text, QPoint baseline)
+void QtCanvas::DrawShaped(MeasuredFont& measured, RunFacts& facts, std::string_view text, QPoint baseline)
 {
-    if (!OnWholeDevicePixels(painter_->deviceTransform()) || !Shape(facts, text)) {
-        MeasuredFont& measured = Current();
+    if (!OnWholeDevicePixels(painter_->deviceTransform()) || !Shape(measured, facts, text)) {
         const QFont previous = painter_->font();
         const Qt::LayoutDirection direction = painter_->layoutDirection();
         painter_->setFont(measured.undecorated);
         painter_->setLayoutDirection(RunDirection());
-        DrawTabbedText(Decode(text), baseline.x(), baseline.y());
+        DrawTabbedText(measured, Decode(text), baseline.x(), baseline.y());
         painter_->setLayoutDirection(direction);
         painter_->setFont(previous);
         return;
@@ -416,14 +455,13 @@ void QtCanvas::DrawShaped(RunFacts& facts, std::string_view text, QPoint baselin
 Qt::LayoutDirection QtCanvas::RunDirection() const { return bidiLevel % 2 == 1 ? Qt::RightToLeft : Qt::LeftToRight; }
 
 // Shapes a run unless its glyphs are kept already; false when they cannot be kept.
-bool QtCanvas::Shape(RunFacts& facts, std::string_view text)
+bool QtCanvas::Shape(MeasuredFont& measured, RunFacts& facts, std::string_view text)
 {
     const Qt::LayoutDirection direction = RunDirection();
     if (facts.shaped && facts.shaped->direction == direction)
         return true;
     facts.shaped.reset();
     const QString decoded = Decode(text);
-    MeasuredFont& measured = Current();
     if (!LaysOutLikeDrawText(decoded) || !measured.runs.MakeRoomForGlyphs(static_cast<std::size_t>(decoded.size())))
         return false;
     auto shaped = std::make_unique<ShapedRun>();
@@ -436,9 +474,8 @@ bool QtCanvas::Shape(RunFacts& facts, std::string_view text)
     return true;
 }
 
-void QtCanvas::DrawTabbedText(const QString& text, int x, int baseline)
+void QtCanvas::DrawTabbedText(const MeasuredFont& measured, const QString& text, int x, int baseline)
 {
-    const MeasuredFont& measured = Current();
     LayOutTabs(text, measured.metrics, measured.averageCharWidth, [&](const QString& piece, int pieceX) {
         if (!piece.isEmpty())
             painter_->drawText(QPoint(x + pieceX, baseline), piece);
@@ -447,10 +484,8 @@ void QtCanvas::DrawTabbedText(const QString& text, int x, int baseline)
 
 // Underline and strike-out run under the whole run, its spaces and tab gaps
 // included, so that the runs of one underlined text join up.
-void QtCanvas::DrawDecorations(int left, int width, int baseline)
+void QtCanvas::DrawDecorations(const MeasuredFont& measured, const QColor& colour, int left, int width, int baseline)
 {
-    const MeasuredFont& measured = Current();
-    const QColor colour = Resolve(font.Color);
     if (font.Has(fsUnderline))
         painter_->fillRect(QRect(left, baseline + measured.underlinePos, width, measured.lineWidth), colour);
     if (font.Has(fsStrikeOut))
@@ -459,11 +494,11 @@ void QtCanvas::DrawDecorations(int left, int width, int baseline)
 
 // Whether all a run may paint, its cell at the given place, lies inside rect: clipping costs as much as the device is
 // tall, so such a run is drawn unclipped. Tabbed runs count as leaving it. The glyphs' bounds are kept with the run.
-bool QtCanvas::InkFits(RunFacts& facts, std::string_view text, const QRect& cell, const QRect& rect)
+bool QtCanvas::InkFits(const MeasuredFont& measured, RunFacts& facts, std::string_view text, const QRect& cell,
+                       const QRect& rect)
 {
     if (facts.tabbed)
         return false;
-    const MeasuredFont& measured = Current();
     if (!facts.ink)
         facts.ink = measured.metrics.boundingRect(Decode(text)).translated(0, measured.ascent);
     const QRect decorations(0, measured.ascent - measured.strikeOutPos, cell.width(),
@@ -473,13 +508,30 @@ bool QtCanvas::InkFits(RunFacts& facts, std::string_view text, const QRect& cell
 }
 
 // A tab is an ordinary character here: it is measured as a space.
-TSize QtCanvas::TextExtent(std::string_view text) { return {ExtentWidth(text), Current().height}; }
+TSize QtCanvas::TextExtent(std::string_view text)
+{
+    MeasuredFont& measured = Current();
+    return {ExtentWidth(measured, Facts(measured, text), text), measured.height};
+}
+
+// Every text's cell is the font's height.
+int QtCanvas::TextHeight(std::string_view /*text*/) { return Current().height; }
 
 TSize QtCanvas::MeasureRun(std::string_view text)
 {
-    const int width = TabbedWidth(text);
-    const MeasuredFont& measured = Current();
+    MeasuredFont& measured = Current();
+    const int width = TabbedWidth(measured, Facts(measured, text), text);
     return {width, measured.height + std::max(0, measured.leading)};
+}
+
+void QtCanvas::UseTextColour(const QColor& colour)
+{
+    const QPen& pen = painter_->pen();
+    if (pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern && pen.color() == colour)
+        return;
+    if (!callersPen_)
+        callersPen_ = pen;
+    painter_->setPen(colour);
 }
 
 // The text's cell sits on rect.Bottom. A rotated run turns around the cell's
@@ -489,19 +541,30 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
 {
     if (!painter_)
         return;
-    const int width = TabbedWidth(text);
-    RunFacts& facts = Current().runs.Find(text);
-    const MeasuredFont& measured = Current();
+    MeasuredFont& measured = Current();
+    RunFacts& facts = Facts(measured, text);
+    const int width = TabbedWidth(measured, facts, text);
     const QRect cell(rect.Left, rect.Bottom - measured.height, width, measured.height);
     const QRect area = ToQRect(rect);
-    if (font.Orientation == 0 && InkFits(facts, text, cell, area)) {
+    const QColor colour = Resolve(font.Color);
+    if (font.Orientation == 0 && InkFits(measured, facts, text, cell, area)) {
         if (brushColor != clNone)
             painter_->fillRect(cell, Resolve(brushColor));
-        const QPen pen = painter_->pen();
-        painter_->setPen(Resolve(font.Color));
-        DrawShaped(facts, text, QPoint(cell.left(), cell.top() + measured.ascent));
-        DrawDecorations(cell.left(), width, cell.top() + measured.ascent);
-        painter_->setPen(pen);
+        UseTextColour(colour);
+        DrawShaped(measured, facts, text, QPoint(cell.left(), cell.top() + measured.ascent));
+        DrawDecorations(measured, colour, cell.left(), width, cell.top() + measured.ascent);
+        return;
+    }
+    // Where the painter clips nothing of its own, the clip is set and dropped
+    // again, which costs far less than saving and restoring all its state.
+    if (font.Orientation == 0 && !painter_->hasClipping()) {
+        painter_->setClipRect(area);
+        if (brushColor != clNone)
+            painter_->fillRect(cell, Resolve(brushColor));
+        UseTextColour(colour);
+        DrawShaped(measured, facts, text, QPoint(cell.left(), cell.top() + measured.ascent));
+        DrawDecorations(measured, colour, cell.left(), width, cell.top() + measured.ascent);
+        painter_->setClipping(false);
         return;
     }
     painter_->save();
@@ -513,9 +576,9 @@ void QtCanvas::DrawRun(std::string_view text, const TRect& rect)
     const QRect origin(0, 0, width, measured.height);
     if (brushColor != clNone)
         painter_->fillRect(origin, Resolve(brushColor));
-    painter_->setPen(Resolve(font.Color));
-    DrawShaped(facts, text, QPoint(0, measured.ascent));
-    DrawDecorations(0, width, measured.ascent);
+    painter_->setPen(colour);
+    DrawShaped(measured, facts, text, QPoint(0, measured.ascent));
+    DrawDecorations(measured, colour, 0, width, measured.ascent);
     painter_->restore();
 }
 
@@ -523,20 +586,18 @@ void QtCanvas::DrawChar(std::string_view ch, const TRect& rect)
 {
     if (!painter_)
         return;
-    const int width = ExtentWidth(ch);
-    RunFacts& facts = Current().runs.Find(ch);
-    const MeasuredFont& measured = Current();
+    MeasuredFont& measured = Current();
+    RunFacts& facts = Facts(measured, ch);
+    const int width = ExtentWidth(measured, facts, ch);
     const QRect cell(rect.Left, rect.Top, width, measured.height);
     // Bullets are drawn on every paint: from their kept glyphs where nothing
     // needs clipping and the font draws no lines of its own.
     if (font.Orientation == 0 && !font.Has(fsUnderline) && !font.Has(fsStrikeOut) &&
-        InkFits(facts, ch, cell, ToQRect(rect))) {
+        InkFits(measured, facts, ch, cell, ToQRect(rect))) {
         if (brushColor != clNone)
             painter_->fillRect(cell, Resolve(brushColor));
-        const QPen pen = painter_->pen();
-        painter_->setPen(Resolve(font.Color));
-        DrawShaped(facts, ch, QPoint(cell.left(), cell.top() + measured.ascent));
-        painter_->setPen(pen);
+        UseTextColour(Resolve(font.Color));
+        DrawShaped(measured, facts, ch, QPoint(cell.left(), cell.top() + measured.ascent));
         return;
     }
     const QString decoded = Decode(ch);

@@ -5,15 +5,19 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -44,6 +48,9 @@ public:
     static MeasuredFonts& OfThisThread();
 
     std::shared_ptr<MeasuredFont> Get(const Font& font);
+    // The font a handle was given to, unless it has been let go; nothing is
+    // looked up by face. Handles are not reused, Clear or not.
+    const std::shared_ptr<MeasuredFont>* ByHandle(FontHandle handle) const;
     std::size_t Count() const { return order_.size(); }
     // The runs known in all the kept fonts.
     std::size_t KeptRuns() const;
@@ -53,6 +60,8 @@ private:
     using Order = std::list<std::shared_ptr<MeasuredFont>>;
     Order order_; // the most recently used first
     std::unordered_map<Font, Order::iterator, FontShapeHash, SameFontShape> byShape_;
+    std::vector<std::shared_ptr<MeasuredFont>> byHandle_; // at handle - 1; empty once let go
+    std::size_t handlesGiven_ = 0;
 };
 
 // The Qt face of the engine's canvas: real fonts measured with QFontMetrics
@@ -61,9 +70,17 @@ private:
 class QtCanvas : public Canvas {
 public:
     explicit QtCanvas(QPainter* painter, SystemColors colors = SystemColors());
+    // The painter gets back the pen it came with.
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
+
+    FontHandle HandleOfFont() override;
+    void SetFont(const Font& f, FontHandle handle) override;
 
     TSize TextExtent(std::string_view text) override;
     TSize MeasureRun(std::string_view text) override;
+    int TextHeight(std::string_view text) override;
     void DrawRun(std::string_view text, const TRect& rect) override;
     void DrawChar(std::string_view ch, const TRect& rect) override;
     void Rectangle(const TRect& rect) override;
@@ -86,22 +103,27 @@ private:
     // fonts, so the measured font in use is kept until the font changes.
     MeasuredFont& Current();
     // What is known of a run in the current font; a run without tabs comes measured.
-    RunFacts& Facts(std::string_view text);
-    int TabbedWidth(std::string_view text);
-    int ExtentWidth(std::string_view text);
+    RunFacts& Facts(MeasuredFont& measured, std::string_view text);
+    int TabbedWidth(MeasuredFont& measured, RunFacts& facts, std::string_view text);
+    int ExtentWidth(MeasuredFont& measured, RunFacts& facts, std::string_view text);
     QString Decode(std::string_view text) const;
-    void DrawShaped(RunFacts& facts, std::string_view text, QPoint baseline);
-    bool Shape(RunFacts& facts, std::string_view text);
+    void DrawShaped(MeasuredFont& measured, RunFacts& facts, std::string_view text, QPoint baseline);
+    bool Shape(MeasuredFont& measured, RunFacts& facts, std::string_view text);
     Qt::LayoutDirection RunDirection() const;
-    void DrawTabbedText(const QString& text, int x, int baseline);
-    void DrawDecorations(int left, int width, int baseline);
-    bool InkFits(RunFacts& facts, std::string_view text, const QRect& cell, const QRect& rect);
+    void DrawTabbedText(const MeasuredFont& measured, const QString& text, int x, int baseline);
+    void DrawDecorations(const MeasuredFont& measured, const QColor& colour, int left, int width, int baseline);
+    bool InkFits(const MeasuredFont& measured, RunFacts& facts, std::string_view text, const QRect& cell,
+                 const QRect& rect);
+    // Text takes its colour from the pen, which is set only when it changes.
+    void UseTextColour(const QColor& colour);
     QRect PaintedArea() const;
     QColor Resolve(TColor colour) const { return colors_.Resolve(colour); }
 
     QPainter* painter_;
     SystemColors colors_;
     std::shared_ptr<MeasuredFont> current_;
+    std::array<std::shared_ptr<MeasuredFont>, 3> recent_; // left last first
+    std::optional<QPen> callersPen_;                      // kept when the pen is first changed
 };
 
 // Rectangles between the engine's edges and Qt's corner and size.

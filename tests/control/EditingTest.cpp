@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -101,6 +102,7 @@ private slots:
     void LeavingTheControl();
     void OwnersCursorIsKept();
     void HoverRepaintsOnlyTheParametersEnteredAndLeft();
+    void HoverRepaintShowsWhatAWholePaintShows();
     void NoHoverRepaintsNothing();
     void Hints();
     void HintReachesTheScreen();
@@ -189,6 +191,27 @@ void EditingTest::HoverRepaintsOnlyTheParametersEnteredAndLeft()
     host.MoveTo(host.PointOf("tool"));
     const QRegion expected = QRegion(ToQRect(host.RectOf("time"))) + ToQRect(host.RectOf("tool"));
     QTRY_COMPARE(host.control->painted, expected);
+}
+
+// The two parameters' rectangles are drawn one by one: what the screen holds
+// afterwards is what painting the whole control draws.
+void EditingTest::HoverRepaintShowsWhatAWholePaintShows()
+{
+    DemoHost host;
+    host.MoveTo(host.PointOf("time"));
+    QTest::qWait(20);
+    host.control->painted = {};
+    host.MoveTo(host.PointOf("tool"));
+    QTRY_COMPARE(host.control->painted.rectCount(), 2);
+    const QImage shown = host.window.screen()
+                             ->grabWindow(host.window.winId())
+                             .toImage()
+                             .copy(host.control->geometry())
+                             .convertToFormat(QImage::Format_RGB32);
+    QImage whole(host.control->size(), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    host.control->render(&whole);
+    QCOMPARE(shown, whole);
 }
 
 void EditingTest::NoHoverRepaintsNothing()

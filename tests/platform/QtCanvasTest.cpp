@@ -77,6 +77,8 @@ private slots:
     void TilesStartAtTheCornerAndStopAtTheEdges_data();
     void TilesStartAtTheCornerAndStopAtTheEdges();
     void MeasuredFontsAreBoundedAndClearable();
+    void FontSetByHandleMeasuresAsTheFontGiven();
+    void PainterGetsItsPenBack();
     void SameTextInOtherFontsMeasuresAnew();
     void TabbedRunMeasuresAlikeInEitherOrder_data();
     void TabbedRunMeasuresAlikeInEitherOrder();
@@ -384,6 +386,54 @@ void QtCanvasTest::MeasuredFontsAreBoundedAndClearable()
     QtCanvas again(nullptr);
     again.font = SansFont(10);
     QCOMPARE(again.TextWidth("Todo list"), first);
+}
+
+// A handle finds the font it was given to; one given to another font, or to
+// a font since let go, is passed over and the font given is measured.
+void QtCanvasTest::FontSetByHandleMeasuresAsTheFontGiven()
+{
+    MeasuredFonts::OfThisThread().Clear();
+    QtCanvas canvas(nullptr);
+    const std::vector<Font> fonts{SansFont(10), SansFont(10, fsBold), SansFont(24)};
+    std::vector<FontHandle> handles;
+    std::vector<int> widths;
+    for (const Font& font : fonts) {
+        canvas.font = font;
+        handles.push_back(canvas.HandleOfFont());
+        widths.push_back(canvas.TextWidth("Todo list"));
+    }
+    QVERIFY(handles[0] != 0 && handles[0] != handles[1] && handles[1] != handles[2]);
+    QtCanvas replaying(nullptr);
+    for (std::size_t i : {2, 0, 1, 0}) {
+        replaying.SetFont(fonts[i], handles[i]);
+        QCOMPARE(replaying.TextWidth("Todo list"), widths[i]);
+        QCOMPARE(replaying.HandleOfFont(), handles[i]);
+    }
+    replaying.SetFont(fonts[2], handles[0]);
+    QCOMPARE(replaying.TextWidth("Todo list"), widths[2]);
+    MeasuredFonts::OfThisThread().Clear();
+    replaying.SetFont(fonts[1], handles[1]);
+    QCOMPARE(replaying.TextWidth("Todo list"), widths[1]);
+}
+
+// The pen is set only when a run's colour changes, and not put back after
+// each run: the painter has its own pen again once the canvas is done.
+void QtCanvasTest::PainterGetsItsPenBack()
+{
+    QImage image = WhiteImage(120, 40);
+    QPainter painter(&image);
+    const QPen callers(QColor(0, 0, 255), 3, Qt::DashLine);
+    painter.setPen(callers);
+    {
+        QtCanvas canvas(&painter);
+        canvas.font = SansFont(12);
+        for (const TColor colour : {clRed, clRed, clGreen}) {
+            canvas.font.Color = colour;
+            canvas.DrawRun("ab", {0, 0, 100, 20});
+        }
+        QCOMPARE(painter.pen().color(), QColor(0, 0x80, 0));
+    }
+    QCOMPARE(painter.pen(), callers);
 }
 
 // Fonts are told apart by every field that shapes glyphs, however the

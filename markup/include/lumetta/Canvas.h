@@ -28,6 +28,10 @@ struct AnchorMark {
     TColor Brush = clNone;
 };
 
+// A canvas's number for a font it has made, standing for everything of the
+// font but its colour; 0 stands for none.
+using FontHandle = std::uint32_t;
+
 // The surface the engine measures and draws on. The font, brush and pen are
 // plain values that the engine sets before it measures or draws.
 class LUMETTA_EXPORT Canvas {
@@ -68,7 +72,16 @@ public:
     virtual void PushClip(const TRect& rect) = 0;
     virtual void PopClip() = 0;
 
-    int TextHeight(std::string_view text) { return TextExtent(text).cy; }
+    // A canvas that keeps what it makes of a font numbers it: whoever sets one
+    // font again and again (a replay) keeps the number, and the canvas finds
+    // what it made without looking the face up. 0 when it numbers none.
+    virtual FontHandle HandleOfFont() { return 0; }
+    // Sets the font to f, whose shape this canvas numbered handle (or 0).
+    virtual void SetFont(const Font& f, FontHandle /*handle*/) { font = f; }
+
+    // Layout asks the height of every run; a canvas whose cells are as tall
+    // whatever the text answers without measuring it.
+    virtual int TextHeight(std::string_view text) { return TextExtent(text).cy; }
     int TextWidth(std::string_view text) { return TextExtent(text).cx; }
 };
 
