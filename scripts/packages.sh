@@ -5,7 +5,9 @@
 # keyboard tests run once more on a virtual X display with the bus screen
 # readers listen on. ICU gives the engine Unicode's line breaking and
 # bidirectional algorithms, unicode-data the line-breaking cases it is tested
-# against; the CJK and Thai fonts are for looking at those scripts.
+# against; the CJK and Thai fonts are for looking at those scripts. The
+# Python package is built by SIP and PyQt-builder (which runs qmake and make)
+# against PyQt6's .sip files, for Debian's interpreter, and tested with pytest.
 lumetta_packages=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
@@ -14,6 +16,7 @@ lumetta_packages=(
   libicu-dev unicode-data
   fonts-dejavu-core fonts-liberation fonts-wqy-microhei fonts-tlwg-loma-otf
   xvfb xauth dbus-daemon at-spi2-core
+  python3-dev python3-pyqt6 pyqt6-dev sip-tools python3-pyqtbuild qmake6 make python3-pytest
 )
 
 lumetta_install_packages() {
