@@ -4,7 +4,7 @@ declared choices and every property, with str, enums and QColor."""
 from pathlib import Path
 
 import pytest
-from PyQt6.QtCore import QPoint, Qt
+from PyQt6.QtCore import QMetaMethod, QPoint, Qt, pyqtBoundSignal
 from PyQt6.QtGui import QColor
 from PyQt6.QtWidgets import QPushButton
 
@@ -143,10 +143,21 @@ def test_colours_reset_to_their_defaults(app):
         assert getattr(label, name)() == defaults[name], name
 
 
+def test_every_signal_is_bound(app):
+    label = lumetta.TLumetta()
+    meta = label.staticMetaObject
+    signals = [meta.method(i).name().data().decode() for i in range(meta.methodOffset(), meta.methodCount())
+               if meta.method(i).methodType() == QMetaMethod.MethodType.Signal]
+    assert "borderWidthChanged" in signals and "paramClicked" in signals
+    assert [name for name in signals if not isinstance(getattr(label, name), pyqtBoundSignal)] == []
+
+
 def test_the_old_names_take_enums_too(app):
     label = lumetta.TLumetta()
+    heard = []
+    label.alignChanged.connect(lambda: heard.append("align"))
     assert label.setProperty("Align", lumetta.TAlign.alTop)
-    assert label.property("Align") == lumetta.TAlign.alTop
+    assert (label.property("Align"), heard) == (lumetta.TAlign.alTop, ["align"])
 
 
 def test_the_type_hints_are_installed(app):
