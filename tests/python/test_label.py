@@ -157,7 +157,8 @@ def test_the_old_names_take_enums_too(app):
     heard = []
     label.alignChanged.connect(lambda: heard.append("align"))
     assert label.setProperty("Align", lumetta.TAlign.alTop)
-    assert (label.property("Align"), heard) == (lumetta.TAlign.alTop, ["align"])
+    label.setAlign(lumetta.TAlign.alBottom)
+    assert (label.property("Align"), heard) == (lumetta.TAlign.alBottom, ["align", "align"])
 
 
 def test_the_type_hints_are_installed(app):
