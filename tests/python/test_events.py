@@ -24,12 +24,15 @@ def log_signals(label, log):
     label.htmlTextChanged.connect(lambda: add("text"))
 
 
-def keys(*keys):
-    def press(host):
-        menu_or_list = popup()
-        for key in keys:
-            QTest.keyClick(menu_or_list, key)
-    return press
+def press(name, *keys):
+    """Presses parameter name, then the keys in the pop-up the press opened."""
+    def steps(host):
+        host.press(name)
+        if keys:
+            menu_or_list = popup()
+            for key in keys:
+                QTest.keyClick(menu_or_list, key)
+    return steps
 
 
 def hover(host):
@@ -38,21 +41,22 @@ def hover(host):
     QTest.mouseMove(host.label, QPoint(380, 140))
 
 
-@pytest.mark.parametrize("param, steps, expected, value", [
-    ("tool", hover, ["enter tool=Tessera", "enter sw=Vantor", "exit sw=Vantor"], "Tessera"),
-    ("backup", None, ["click backup=No", "text", "changed backup Yes->No"], "No"),
-    ("tool", keys(Qt.Key.Key_Down, Qt.Key.Key_Down, Qt.Key.Key_Return),
-     ["click tool=Tessera", "select tool=Forgewright", "text", "changed tool Tessera->Forgewright"], "Forgewright"),
-    ("sw", keys(Qt.Key.Key_Up, Qt.Key.Key_Return),
-     ["click sw=Vantor", "text", "select sw=Quillmark", "changed sw Vantor->Quillmark"], "Quillmark"),
+Key = Qt.Key
+
+
+@pytest.mark.parametrize("steps, expected, param, value", [
+    (hover, ["enter tool=Tessera", "enter sw=Vantor", "exit sw=Vantor"], "sw", "Vantor"),
+    (press("backup"), ["click backup=No", "text", "changed backup Yes->No"], "backup", "No"),
+    (press("tool", Key.Key_Down, Key.Key_Down, Key.Key_Return),
+     ["click tool=Tessera", "select tool=Forgewright", "text", "changed tool Tessera->Forgewright"],
+     "tool", "Forgewright"),
+    (press("sw", Key.Key_Up, Key.Key_Return),
+     ["click sw=Vantor", "text", "select sw=Quillmark", "changed sw Vantor->Quillmark"], "sw", "Quillmark"),
 ], ids=["hover", "toggle", "menu", "list box"])
-def test_signals_reach_python_in_order(host, param, steps, expected, value):
+def test_signals_reach_python_in_order(host, steps, expected, param, value):
     log = []
     log_signals(host.label, log)
-    if steps is not hover:
-        host.press(param)
-    if steps is not None:
-        steps(host)
+    steps(host)
     QCoreApplication.processEvents()
     assert log == expected
     assert host.label.paramValue(param) == value
