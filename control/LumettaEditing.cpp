@@ -42,12 +42,7 @@ bool TLumettaPrivate::PressParam(const QPoint& at)
 // owner's handler returns: the next stage runs on the markup as it is then.
 bool TLumettaPrivate::RunPressStages(const std::string& name, const TRect& paramRect)
 {
-    Q_Q(TLumetta);
-    if (!ClickStage(name))
-        return false;
-    if (!MenuStage(name, paramRect))
-        return false;
-    return ListStage(name, paramRect);
+    return ClickStage(name) && MenuStage(name, paramRect) && ListStage(name, paramRect);
 }
 
 // The owner may change the value on the spot, perhaps in a dialog that had
