@@ -411,12 +411,11 @@ QAccessible::Role TLumettaParamAccessible::role() const
 {
     using Style = TLumetta::ChoiceStyle;
     const std::string name = Name();
-    const QString qName = QString::fromStdString(name);
-    const Style declared = control_->paramChoices(qName).isEmpty() ? Style::None : control_->paramChoiceStyle(qName);
-    if (declared == Style::Menu || declared == Style::List || Offers(control_->OnParamPopup, *control_, name) ||
-        Offers(control_->OnParamList, *control_, name))
+    const TLumettaPrivate& d = *TLumettaPrivate::Of(control_);
+    if (d.ChoicesOf(name, Style::Menu) || d.ChoicesOf(name, Style::List) ||
+        Offers(control_->OnParamPopup, *control_, name) || Offers(control_->OnParamList, *control_, name))
         return QAccessible::ComboBox;
-    return control_->OnParamClick || declared == Style::Toggle ? QAccessible::Button : QAccessible::Link;
+    return control_->OnParamClick || d.ChoicesOf(name, Style::Toggle) ? QAccessible::Button : QAccessible::Link;
 }
 
 QAccessible::State TLumettaParamAccessible::state() const

@@ -52,8 +52,7 @@ bool TLumettaPrivate::RunPressStages(const std::string& name, const TRect& param
 bool TLumettaPrivate::ClickStage(const std::string& name)
 {
     Q_Q(TLumetta);
-    TStringList toggleValues;
-    const bool offered = q->OnParamClick || DeclaredValues(name, TLumetta::ChoiceStyle::Toggle, toggleValues) ||
+    const bool offered = q->OnParamClick || ChoicesOf(name, TLumetta::ChoiceStyle::Toggle) ||
                          q->isSignalConnected(QMetaMethod::fromSignal(&TLumetta::paramClicked));
     if (!offered)
         return true;

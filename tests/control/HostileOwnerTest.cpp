@@ -297,6 +297,17 @@ void ExerciseWhatIsLeft(Host& host)
     c.SetParamValue("time", "every hour");
 }
 
+// A row for each way (named by the column flag) with each action that deletes the control.
+void AddDeletingRows(const char* flag, std::initializer_list<std::pair<const char*, bool>> ways)
+{
+    QTest::addColumn<bool>(flag);
+    QTest::addColumn<Action>("action");
+    for (const auto& [how, value] : ways) {
+        QTest::addRow("%s, delete", how) << value << Action::Delete;
+        QTest::addRow("%s, dialog deleting the window", how) << value << Action::DialogDeletingWindow;
+    }
+}
+
 } // namespace
 
 class HostileOwnerTest : public QObject {
@@ -449,12 +460,7 @@ void HostileOwnerTest::DeletedWhenShownUnderTheMouse()
 
 void HostileOwnerTest::DeletedAsTheMenuCloses_data()
 {
-    QTest::addColumn<bool>("choosing");
-    QTest::addColumn<Action>("action");
-    for (const auto& [how, choosing] : {std::pair("by Escape", false), std::pair("by a choice", true)}) {
-        QTest::addRow("%s, delete", how) << choosing << Action::Delete;
-        QTest::addRow("%s, dialog deleting the window", how) << choosing << Action::DialogDeletingWindow;
-    }
+    AddDeletingRows("choosing", {{"by Escape", false}, {"by a choice", true}});
 }
 
 // Qt reports that the menu is about to hide in the middle of hiding it, and
@@ -486,12 +492,7 @@ void HostileOwnerTest::DeletedAsTheMenuCloses()
 
 void HostileOwnerTest::DeletedAsTheMouseCrossesItsEdge_data()
 {
-    QTest::addColumn<bool>("entering");
-    QTest::addColumn<Action>("action");
-    for (const auto& [how, entering] : {std::pair("entering", true), std::pair("leaving", false)}) {
-        QTest::addRow("%s, delete", how) << entering << Action::Delete;
-        QTest::addRow("%s, dialog deleting the window", how) << entering << Action::DialogDeletingWindow;
-    }
+    AddDeletingRows("entering", {{"entering", true}, {"leaving", false}});
 }
 
 // Qt tells the control that the mouse entered or left it in the middle of

@@ -92,6 +92,23 @@ struct SignalHost {
         QTest::mousePress(control, Qt::LeftButton, {}, PointOf(name));
         QTest::mouseRelease(control, Qt::LeftButton, {}, PointOf(name));
     }
+    // Presses name and chooses the menu's item at index.
+    void ChooseFromMenu(const std::string& name, int index)
+    {
+        Press(name);
+        QTRY_VERIFY(control->ValueMenu()->isVisible());
+        control->ValueMenu()->actions().at(index)->trigger();
+        control->ValueMenu()->close();
+    }
+    // Presses name and chooses the list box's item above the current one.
+    void ChooseAboveInListBox(const std::string& name)
+    {
+        Press(name);
+        TPopupListBox& list = *control->ValueListBox();
+        QTRY_VERIFY(list.isVisible());
+        QTest::keyClick(&list, Qt::Key_Up);
+        QTest::keyClick(&list, Qt::Key_Return);
+    }
 };
 
 void ToggleOnClick(SignalHost& host)
@@ -224,33 +241,27 @@ void QtFaceTest::SignalsFollowTheirEvents_data()
     })
                            << Log{"on click backup=No", "qt click backup=No", "qt text", "on changed backup Yes->No",
                                   "qt changed backup Yes->No"};
+    // A menu choice and a list box choice log the same whoever offered the values.
+    const Log menuLog{"qt click tool=Tessera",
+                      "on select tool=Forgewright",
+                      "qt select tool=Forgewright",
+                      "qt text",
+                      "on changed tool Tessera->Forgewright",
+                      "qt changed tool Tessera->Forgewright"};
+    const Log listLog{"qt click sw=Vantor",
+                      "qt text",
+                      "on select sw=Quillmark",
+                      "qt select sw=Quillmark",
+                      "on changed sw Vantor->Quillmark",
+                      "qt changed sw Vantor->Quillmark"};
     QTest::newRow("menu") << Steps([](SignalHost& h) {
         h.control->OnParamPopup = OfferSoftware();
-        h.Press("tool");
-        QTRY_VERIFY(h.control->ValueMenu()->isVisible());
-        h.control->ValueMenu()->actions().at(1)->trigger();
-        h.control->ValueMenu()->close();
-    })
-                          << Log{"qt click tool=Tessera",
-                                 "on select tool=Forgewright",
-                                 "qt select tool=Forgewright",
-                                 "qt text",
-                                 "on changed tool Tessera->Forgewright",
-                                 "qt changed tool Tessera->Forgewright"};
+        h.ChooseFromMenu("tool", 1);
+    }) << menuLog;
     QTest::newRow("list box") << Steps([](SignalHost& h) {
         h.control->OnParamList = OfferSoftware();
-        h.Press("sw");
-        TPopupListBox& list = *h.control->ValueListBox();
-        QTRY_VERIFY(list.isVisible());
-        QTest::keyClick(&list, Qt::Key_Up);
-        QTest::keyClick(&list, Qt::Key_Return);
-    })
-                              << Log{"qt click sw=Vantor",
-                                     "qt text",
-                                     "on select sw=Quillmark",
-                                     "qt select sw=Quillmark",
-                                     "on changed sw Vantor->Quillmark",
-                                     "qt changed sw Vantor->Quillmark"};
+        h.ChooseAboveInListBox("sw");
+    }) << listLog;
 
     // Declared choices run the same stages as the owner's handlers.
     QTest::newRow("declared toggle") << Steps([](SignalHost& h) {
@@ -259,31 +270,12 @@ void QtFaceTest::SignalsFollowTheirEvents_data()
     }) << Log{"qt click backup=No", "qt text", "on changed backup Yes->No", "qt changed backup Yes->No"};
     QTest::newRow("declared menu") << Steps([](SignalHost& h) {
         h.control->setParamChoices("tool", Software(), TLumetta::ChoiceStyle::Menu);
-        h.Press("tool");
-        QTRY_VERIFY(h.control->ValueMenu()->isVisible());
-        h.control->ValueMenu()->actions().at(1)->trigger();
-        h.control->ValueMenu()->close();
-    })
-                                   << Log{"qt click tool=Tessera",
-                                          "on select tool=Forgewright",
-                                          "qt select tool=Forgewright",
-                                          "qt text",
-                                          "on changed tool Tessera->Forgewright",
-                                          "qt changed tool Tessera->Forgewright"};
+        h.ChooseFromMenu("tool", 1);
+    }) << menuLog;
     QTest::newRow("declared list box") << Steps([](SignalHost& h) {
         h.control->setParamChoices("sw", Software(), TLumetta::ChoiceStyle::List);
-        h.Press("sw");
-        TPopupListBox& list = *h.control->ValueListBox();
-        QTRY_VERIFY(list.isVisible());
-        QTest::keyClick(&list, Qt::Key_Up);
-        QTest::keyClick(&list, Qt::Key_Return);
-    })
-                                       << Log{"qt click sw=Vantor",
-                                              "qt text",
-                                              "on select sw=Quillmark",
-                                              "qt select sw=Quillmark",
-                                              "on changed sw Vantor->Quillmark",
-                                              "qt changed sw Vantor->Quillmark"};
+        h.ChooseAboveInListBox("sw");
+    }) << listLog;
 
     // The owner's handler decides first: a value it changes, or a pop-up it
     // fills, leaves the declared choice unused; one it declines does not.
@@ -297,10 +289,7 @@ void QtFaceTest::SignalsFollowTheirEvents_data()
     QTest::newRow("menu handler wins over a declared menu") << Steps([](SignalHost& h) {
         h.control->OnParamPopup = OfferSoftware();
         h.control->setParamChoices("tool", {"Awl", "Bradawl"}, TLumetta::ChoiceStyle::Menu);
-        h.Press("tool");
-        QTRY_VERIFY(h.control->ValueMenu()->isVisible());
-        h.control->ValueMenu()->actions().at(5)->trigger();
-        h.control->ValueMenu()->close();
+        h.ChooseFromMenu("tool", 5);
     }) << Log{"qt click tool=Tessera",           "on select tool=Vantor",          "qt select tool=Vantor", "qt text",
               "on changed tool Tessera->Vantor", "qt changed tool Tessera->Vantor"};
     QTest::newRow("a declining menu handler leaves it to the declared menu") << Steps([](SignalHost& h) {
@@ -309,10 +298,7 @@ void QtFaceTest::SignalsFollowTheirEvents_data()
             h.Add("on popup " + href);
         };
         h.control->setParamChoices("tool", {"Awl", "Bradawl"}, TLumetta::ChoiceStyle::Menu);
-        h.Press("tool");
-        QTRY_VERIFY(h.control->ValueMenu()->isVisible());
-        h.control->ValueMenu()->actions().at(1)->trigger();
-        h.control->ValueMenu()->close();
+        h.ChooseFromMenu("tool", 1);
     }) << Log{"qt click tool=Tessera",           "on popup tool", "on select tool=Bradawl",
               "qt select tool=Bradawl",          "qt text",       "on changed tool Tessera->Bradawl",
               "qt changed tool Tessera->Bradawl"};
