@@ -78,6 +78,8 @@ private:
     std::vector<int> units_;
 };
 
+} // namespace
+
 // The kept layout's lines and drawn runs in offsets of the plain text.
 struct TextPlaces {
     struct Run {
@@ -87,7 +89,7 @@ struct TextPlaces {
         const Font* TextFont;
     };
 
-    explicit TextPlaces(const MarkupResult& whole)
+    explicit TextPlaces(const MarkupResult& whole) : Whole(whole)
     {
         std::vector<std::uint32_t> at = whole.LineStarts;
         for (const DrawnText& drawn : whole.DrawnTexts) {
@@ -106,9 +108,12 @@ struct TextPlaces {
         }
     }
 
+    const MarkupResult& Whole;
     std::vector<int> LineStarts;
     std::vector<Run> Runs; // in the order they were drawn
 };
+
+namespace {
 
 // A run laid out as the canvas shapes it: piece by piece between its tabs,
 // each piece in the run's direction, so that its characters stand where the
@@ -189,11 +194,6 @@ private:
 
     std::vector<Piece> pieces_;
 };
-
-const MarkupResult& KeptLayout(const TLumetta* control)
-{
-    return TLumettaPrivate::Of(control)->document_.LayoutWithDrawnText().Whole;
-}
 
 std::string_view BytesOf(const MarkupResult& whole, const DrawnText& drawn)
 {
@@ -288,14 +288,13 @@ int TLumettaAccessible::characterCount() const { return static_cast<int>(Control
 // A rotated run turns about its corner: its characters have no upright place.
 QRect TLumettaAccessible::characterRect(int offset) const
 {
-    const MarkupResult& whole = KeptLayout(Control());
-    const TextPlaces places(whole);
+    const TextPlaces& places = Places();
     const auto run = std::find_if(places.Runs.begin(), places.Runs.end(), [&](const TextPlaces::Run& r) {
         return r.Start <= offset && offset < r.Start + r.Length;
     });
     if (run == places.Runs.end() || run->TextFont->Orientation != 0)
         return {};
-    const RunShape shape(*run->Drawn, *run->TextFont, BytesOf(whole, *run->Drawn));
+    const RunShape shape(*run->Drawn, *run->TextFont, BytesOf(places.Whole, *run->Drawn));
     const auto [left, right] = shape.Edges(offset - run->Start);
     const QRect cell = ToQRect(run->Drawn->Cell);
     const QRect place =
@@ -308,12 +307,12 @@ int TLumettaAccessible::offsetAtPoint(const QPoint& point) const
     const QPoint at = Control()->mapFromGlobal(point);
     if (!Control()->rect().contains(at))
         return -1;
-    const MarkupResult& whole = KeptLayout(Control());
-    for (const TextPlaces::Run& run : TextPlaces(whole).Runs) {
+    const TextPlaces& places = Places();
+    for (const TextPlaces::Run& run : places.Runs) {
         const QRect cell = ToQRect(run.Drawn->Cell);
         if (!cell.contains(at) || run.TextFont->Orientation != 0)
             continue;
-        const RunShape shape(*run.Drawn, *run.TextFont, BytesOf(whole, *run.Drawn));
+        const RunShape shape(*run.Drawn, *run.TextFont, BytesOf(places.Whole, *run.Drawn));
         for (int index = 0; index < run.Length; index = shape.Next(index)) {
             const auto [left, right] = shape.Edges(index);
             if (cell.left() + left <= at.x() && at.x() < cell.left() + right)
@@ -323,10 +322,21 @@ int TLumettaAccessible::offsetAtPoint(const QPoint& point) const
     return -1;
 }
 
+const TextPlaces& TLumettaAccessible::Places() const
+{
+    LumettaDocument& document = TLumettaPrivate::Of(Control())->document_;
+    const MarkupResult& whole = document.LayoutWithDrawnText().Whole;
+    if (!places_ || placesGeneration_ != document.Generation()) {
+        places_ = std::make_unique<TextPlaces>(whole);
+        placesGeneration_ = document.Generation();
+    }
+    return *places_;
+}
+
 bool TLumettaAccessible::LineAround(int offset, int step, int* startOffset, int* endOffset) const
 {
     const int count = characterCount();
-    const std::vector<int> starts = TextPlaces(KeptLayout(Control())).LineStarts;
+    const std::vector<int>& starts = Places().LineStarts;
     if (offset < 0 || offset > count || starts.empty())
         return false;
     const auto holder = std::upper_bound(starts.begin(), starts.end(), offset);

@@ -4,11 +4,13 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 namespace lumetta {
 
 class TLumetta;
+struct TextPlaces;
 
 // What a screen reader sees of a TLumetta: its text, without tags, and one
 // child per parameter, numbered as the control numbers them.
@@ -56,8 +58,14 @@ private:
     // [start, end) of the plain text; false when there is none.
     bool LineAround(int offset, int step, int* startOffset, int* endOffset) const;
 
+    // Where the kept layout's lines and runs stand in the plain text: found
+    // once per layout, as a reader asks character by character.
+    const TextPlaces& Places() const;
+
     // Made on demand and registered, as Qt keeps interfaces without an object.
     mutable std::vector<QAccessible::Id> children_;
+    mutable std::unique_ptr<TextPlaces> places_;
+    mutable unsigned placesGeneration_ = 0;
 };
 
 // One parameter: a link, a button when a click is all its owner does with

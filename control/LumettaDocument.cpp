@@ -45,6 +45,7 @@ const MarkupLayout& LumettaDocument::Layout()
     bounds_ = owner_.PrepareMarkupCanvas(measurer);
     hitBounds_ = owner_.HitBounds();
     layout_ = LayOutMarkup(measurer, owner_.DisplayText(), bounds_, hitBounds_, Args(ownerArgs, pictures_.get()));
+    ++generation_;
     failed_.reset();
     if (!layout_->Error)
         return *layout_;

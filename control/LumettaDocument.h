@@ -64,6 +64,9 @@ public:
     // invalid when a picture cannot be read. From the kept layout when it is
     // that wide, else measured and kept for the width until stale.
     QSize MeasuredAt(int width);
+    // Counts the layouts made, so that whoever derives something from one
+    // knows whether the layout it read is still the one handed out.
+    unsigned Generation() const { return generation_; }
 
 private:
     bool Holds() const;
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<NotedPictures> pictures_;
     std::map<int, QSize> measured_;
     bool notesDrawnText_ = false;
+    unsigned generation_ = 0;
     // Where the markup's lines may break and how it reads: found once for a
     // markup, whatever width it is laid out at.
     AnalysisStore analyses_;

@@ -51,6 +51,7 @@ private slots:
     void LinesAndWordsAsDrawn_data();
     void LinesAndWordsAsDrawn();
     void BoundsAreTheControlOnScreen();
+    void AnswersFollowTheMarkup();
 };
 
 void AccessibleTextTest::ParameterCharactersLieInTheirParameter_data()
@@ -193,6 +194,22 @@ void AccessibleTextTest::BoundsAreTheControlOnScreen()
             QVERIFY(rect.isEmpty() || screen.contains(rect));
         }
     }
+}
+
+// The places found for one layout are not those of the next.
+void AccessibleTextTest::AnswersFollowTheMarkup()
+{
+    Host host(kWords, ThreeWordsWide());
+    QAccessibleTextInterface* text = host.Text();
+    const QRect first = text->characterRect(0);
+    int start = 0, end = 0;
+    QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QString("one two three "));
+    host.control->setText("<BR>" + kWords);
+    const QRect moved = text->characterRect(1); // after the line break
+    QVERIFY(moved.top() > first.top());
+    QCOMPARE(moved.left(), first.left());
+    QCOMPARE(text->textAtOffset(1, QAccessible::LineBoundary, &start, &end), QString("one two three "));
+    QCOMPARE(start, 1);
 }
 
 QTEST_MAIN(AccessibleTextTest)
