@@ -1,6 +1,7 @@
 #include "markup/DrawMarkup.h"
 
 #include "markup/LineLayout.h"
+#include "markup/LineStart.h"
 #include "markup/MarkupState.h"
 #include "markup/WorkingMarkup.h"
 
@@ -222,37 +223,21 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
     st.Out.TotalHeight = SatAdd(st.Out.TotalHeight, advance);
 }
 
-} // namespace
-
-bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const MarkupArgs& args, MarkupResult& result)
+// Lays out the lines from where working stands; false when the observer
+// ended the layout at a line start.
+bool LayOutLines(Canvas& canvas, WorkingMarkup& working, MarkupRenderState& st)
 {
-    bounds = Saturated(bounds);
-    if (args.Analyses)
-        args.Analyses->Prepare(args.Direction, args.NeutralDirection);
-    MarkupRenderState st(args, result, bounds);
-    st.BaseFont = canvas.font;
-    st.MeasureCarry.CanvasFont = canvas.font;
-    st.DrawCarry.CanvasFont = canvas.font;
-    st.EntryBrushColor = canvas.brushColor;
-    st.Flow.SavedPenColor = canvas.penColor;
-    CanvasRestore restore(canvas, st);
-    canvas.brushColor = clNone;
-    st.Line.LineRect = bounds;
-    st.Line.LineRect.Left = SatAdd(st.Line.LineRect.Left, 1);
-    result.MaxWidth = 0;
-    result.TotalHeight = 0;
-    result.AnchorCount = 0;
-    result.AnchorNames.clear();
-    result.EntangledAnchors.clear();
-    result.HitIndex = -1;
-    result.PlainText.clear();
-    result.FocusName.clear();
-    result.Drawn = {};
-    result.HitTestParted = false;
-
-    WorkingMarkup working{std::string(markup)};
+    const MarkupArgs& args = st.Args;
+    MarkupResult& result = st.Out;
     while (!working.Empty()) {
+        if (args.Lines && working.Edits() == 0 && !args.Lines->LineStarts(st, canvas, working.Offset()))
+            return false;
+        const int widest = result.MaxWidth;
+        result.MaxWidth = 0;
         OneLine(canvas, working, st);
+        if (args.Lines)
+            args.Lines->LineEnded(result.MaxWidth, SatAdd(st.Line.LineRect.Top, st.Line.LineHeight));
+        result.MaxWidth = std::max(widest, result.MaxWidth);
         // A line is laid out while one as tall as the last would still end
         // inside the bounds; the first line always is.
         if (st.PastBottom || SatAdd(st.Line.LineRect.Top, st.Line.LineHeight) <= st.Line.LineRect.Bottom)
@@ -264,15 +249,79 @@ bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const Mar
             result.Drawn = {result.MaxWidth, result.TotalHeight};
         }
     }
+    return true;
+}
+
+void Prepare(Canvas& canvas, MarkupRenderState& st)
+{
+    if (st.Args.Analyses)
+        st.Args.Analyses->Prepare(st.Args.Direction, st.Args.NeutralDirection);
+    st.BaseFont = canvas.font;
+    st.MeasureCarry.CanvasFont = canvas.font;
+    st.DrawCarry.CanvasFont = canvas.font;
+    st.EntryBrushColor = canvas.brushColor;
+    st.Flow.SavedPenColor = canvas.penColor;
+    canvas.brushColor = clNone;
+    st.Line.LineRect = st.Bounds;
+    st.Line.LineRect.Left = SatAdd(st.Line.LineRect.Left, 1);
+}
+
+bool Finish(Canvas& canvas, MarkupRenderState& st)
+{
+    MarkupResult& result = st.Out;
     if (result.TotalHeight == 0)
         result.TotalHeight = canvas.TextHeight(kLineSample);
-    if (args.Mode == MarkupMode::Layout && !st.PastBottom)
+    if (st.Args.Mode == MarkupMode::Layout && !st.PastBottom)
         result.Drawn = {result.MaxWidth, result.TotalHeight};
     result.AnchorCount = st.Flow.AnchorCount;
     std::vector<int>& entangled = result.EntangledAnchors;
     std::sort(entangled.begin(), entangled.end());
     entangled.erase(std::unique(entangled.begin(), entangled.end()), entangled.end());
     return st.Hits.Result;
+}
+
+void ClearResult(MarkupResult& result)
+{
+    result.MaxWidth = 0;
+    result.TotalHeight = 0;
+    result.AnchorCount = 0;
+    result.AnchorNames.clear();
+    result.EntangledAnchors.clear();
+    result.HitIndex = -1;
+    result.PlainText.clear();
+    result.FocusName.clear();
+    result.Drawn = {};
+    result.HitTestParted = false;
+    result.LineStarts.clear();
+    result.DrawnTexts.clear();
+    result.DrawnFonts.clear();
+}
+
+} // namespace
+
+bool DrawMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const MarkupArgs& args, MarkupResult& result)
+{
+    MarkupRenderState st(args, result, Saturated(bounds));
+    CanvasRestore restore(canvas, st);
+    Prepare(canvas, st);
+    ClearResult(result);
+    WorkingMarkup working{std::string(markup)};
+    LayOutLines(canvas, working, st);
+    return Finish(canvas, st);
+}
+
+bool ResumeMarkup(Canvas& canvas, std::string_view markup, TRect bounds, const MarkupArgs& args, MarkupResult& result,
+                  const LineStart& from)
+{
+    MarkupRenderState st(args, result, Saturated(bounds));
+    CanvasRestore restore(canvas, st);
+    Prepare(canvas, st);
+    from.Restore(st, canvas);
+    WorkingMarkup working{std::string(markup), from.Offset};
+    if (!LayOutLines(canvas, working, st))
+        return false;
+    Finish(canvas, st);
+    return true;
 }
 
 } // namespace lumetta

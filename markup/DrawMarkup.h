@@ -14,6 +14,7 @@
 namespace lumetta {
 
 class HitRecorder;
+class LineObserver;
 
 // What a DrawMarkup call does with the lines it lays out.
 enum class MarkupMode {
@@ -47,6 +48,7 @@ struct MarkupArgs {
     TColor ShadowColor = clGray;
     const ImageSource* Pictures = nullptr;         // files and resources; none: they read as missing
     HitRecorder* Recorder = nullptr;               // told what the hit test depends on besides the point
+    LineObserver* Lines = nullptr;                 // Layout mode: told where each line starts
     TextDirection Direction = TextDirection::Auto; // of every paragraph; Auto: its first strong character's
     TextDirection NeutralDirection = TextDirection::LeftToRight; // of a paragraph with no strong character
     AnalysisStore* Analyses = nullptr;                           // kept by the caller: the same markup is analysed once

@@ -16,6 +16,60 @@ void AnchorHit::CopyTo(MarkupResult& out) const
 
 HitMapBuilder::HitMapBuilder(AnchorHitMap& map) : map_(map) {}
 
+namespace {
+
+template <typename T> std::vector<T> CutFrom(std::vector<T>& items, std::size_t from)
+{
+    std::vector<T> cut(items.begin() + static_cast<std::ptrdiff_t>(from), items.end());
+    items.resize(from);
+    return cut;
+}
+
+} // namespace
+
+HitMapBuilder::HitMapBuilder(AnchorHitMap& map, const HitMapPosition& from)
+    : map_(map), unclosed_(from.Unclosed), from_(from)
+{
+    keptBoxes_ = CutFrom(map.boxes_, from.Boxes);
+    keptClosers_ = CutFrom(map.closers_, from.Closers);
+    keptAnchors_ = CutFrom(map.anchors_, from.Anchors);
+    // The boxes still open there are taken by a closer to come.
+    for (std::size_t i = from.Unclosed; i < map.boxes_.size(); ++i)
+        map.boxes_[i].Closer = AnchorHitMap::kNoCloser;
+    for (std::uint32_t i = 0; i < map.hrefs_.size(); ++i)
+        ids_.emplace(map.hrefs_[i], i);
+    map.firstClosers_.clear();
+    map.index_ = SpanIndex();
+}
+
+HitMapPosition HitMapBuilder::Position() const
+{
+    return {map_.boxes_.size(), map_.closers_.size(), map_.anchors_.size(), unclosed_};
+}
+
+void HitMapBuilder::Splice(const HitMapPosition& to, int dy)
+{
+    const std::size_t closerTo = to.Closers - from_.Closers; // into keptClosers_
+    const auto closerAt = static_cast<std::int32_t>(map_.closers_.size());
+    // The boxes still open where the map is taken up again go to the closer that took the old ones.
+    if (closerTo < keptClosers_.size())
+        for (std::size_t i = unclosed_; i < map_.boxes_.size(); ++i)
+            map_.boxes_[i].Closer = closerAt;
+    for (std::size_t i = closerTo; i < keptClosers_.size(); ++i)
+        map_.closers_.push_back({Offset(keptClosers_[i].Rect, 0, dy), keptClosers_[i].Index});
+    for (std::size_t i = to.Boxes - from_.Boxes; i < keptBoxes_.size(); ++i) {
+        AnchorHitMap::Box box = keptBoxes_[i];
+        box.Area.Top = SatAdd(box.Area.Top, dy);
+        box.Area.Bottom = SatAdd(box.Area.Bottom, dy);
+        if (box.Closer != AnchorHitMap::kNoCloser)
+            box.Closer = static_cast<std::int32_t>(box.Closer - to.Closers) + closerAt;
+        map_.boxes_.push_back(box);
+    }
+    map_.anchors_.insert(map_.anchors_.end(), keptAnchors_.begin() + static_cast<std::ptrdiff_t>(to.Anchors - from_.Anchors),
+                         keptAnchors_.end());
+    Finish();
+}
+
 void HitMapBuilder::AnchorOpened(const std::string& href, int index, bool rightToLeft)
 {
     map_.anchors_.push_back({Intern(href), index, rightToLeft});

@@ -107,16 +107,31 @@ private:
     MarkupResult measured_;
 };
 
+// How far a builder had filled a map: a layout that goes on from there
+// takes the map back to it.
+struct HitMapPosition {
+    std::size_t Boxes = 0;
+    std::size_t Closers = 0;
+    std::size_t Anchors = 0;
+    std::size_t Unclosed = 0; // the first box no closer had taken
+};
+
 // Fills a map from a layout's calls: a closer takes the hits on every box
 // since the closer before it. Finish it once the layout is done.
 class HitMapBuilder : public HitRecorder {
 public:
     explicit HitMapBuilder(AnchorHitMap& map);
+    // Goes on with a finished map from a position: what it is told then
+    // replaces what the map holds from there, until Splice.
+    HitMapBuilder(AnchorHitMap& map, const HitMapPosition& from);
 
     void AnchorOpened(const std::string& href, int index, bool rightToLeft) override;
     void Hot(const HotBox& box, const std::string& href) override;
     void AnchorClosed(const TRect& rect, int index) override;
     void Finish();
+    HitMapPosition Position() const;
+    // Puts back what the map held from `to` on, moved dy lower, and finishes.
+    void Splice(const HitMapPosition& to, int dy);
 
 private:
     std::uint32_t Intern(const std::string& href);
@@ -124,6 +139,11 @@ private:
     AnchorHitMap& map_;
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::size_t unclosed_ = 0; // the first box no closer has taken yet
+    // Gone on with: what the map held from the position on.
+    HitMapPosition from_;
+    std::vector<AnchorHitMap::Box> keptBoxes_;
+    std::vector<AnchorHitMap::Closer> keptClosers_;
+    std::vector<AnchorHitMap::Anchor> keptAnchors_;
 };
 
 } // namespace lumetta

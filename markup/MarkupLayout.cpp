@@ -1,9 +1,199 @@
 #include "markup/MarkupLayout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace lumetta {
+
+namespace {
+
+// Marks a kilobyte or so apart: an edit lays out again about that much
+// before it and after it, and a long markup keeps few of them.
+constexpr std::size_t kMarkSpacing = 1024;
+
+// The arguments of a layout: args' colours with the layout's own mode,
+// recorder and hit point. Styles are left to the replay unless a colour of
+// the caller's falls among the tokens, where it would be taken for one.
+MarkupArgs LayoutArgsOf(const Canvas& measurer, MarkupArgs args, bool& tokensFree)
+{
+    // No laid-out coordinate reaches this far, so nothing is hit or pending.
+    args.HitX = std::numeric_limits<int>::min();
+    args.HitY = std::numeric_limits<int>::min();
+    args.Mode = MarkupMode::Layout;
+    const TColor callers[] = {args.ParamColor,     args.HoverColor,     args.HoverFontColor, args.ShadowColor,
+                              measurer.font.Color, measurer.brushColor, measurer.penColor};
+    tokensFree = std::none_of(std::begin(callers), std::end(callers), IsAnchorToken);
+    args.StylesAtReplay = tokensFree;
+    return args;
+}
+
+// The table sizes a mark keeps, where a layout that goes on from one counts
+// its own from nothing.
+struct TableSizes {
+    std::size_t PlainText = 0;
+    std::size_t AnchorNames = 0;
+    std::size_t LineStarts = 0;
+    std::size_t DrawnTexts = 0;
+};
+
+// Where a layout that goes on after an edit comes back to the lines of the
+// layout before it.
+struct Return {
+    std::size_t Mark;      // into the old layout's marks
+    int Dy;                // how much lower the lines are now
+    std::optional<TSize> Drawn; // what was drawn, where the old layout's tail decides it
+    LineStart Now;
+};
+
+// What an old layout's lines after an edit are to be known by.
+class OldLines {
+public:
+    OldLines(const MarkupLayout& old, const MarkupEdit& edit, int bottom)
+        : marks_(old.Marks), editEnd_(edit.At + edit.Inserted),
+          delta_(static_cast<std::ptrdiff_t>(edit.Inserted) - static_cast<std::ptrdiff_t>(edit.Removed)),
+          bottom_(bottom), drawn_(old.Whole.Drawn)
+    {
+        reach_.resize(marks_.size() + 1, INT_MIN);
+        widest_.resize(marks_.size() + 1, 0);
+        for (std::size_t k = marks_.size(); k-- > 0;) {
+            reach_[k] = std::max(reach_[k + 1], marks_[k].Reach);
+            widest_[k] = std::max(widest_[k + 1], marks_[k].Widest);
+        }
+    }
+
+    // The layout now at a line start comes back to the old one's lines there.
+    std::optional<Return> ReturnAt(const MarkupRenderState& st, const Canvas& canvas, std::size_t offset) const
+    {
+        if (offset < editEnd_)
+            return std::nullopt;
+        const std::size_t old = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(offset) - delta_);
+        const auto mark = std::lower_bound(marks_.begin(), marks_.end(), old,
+                                           [](const LayoutMark& m, std::size_t at) { return m.Start.Offset < at; });
+        if (mark == marks_.end() || mark->Start.Offset != old)
+            return std::nullopt;
+        const std::size_t k = static_cast<std::size_t>(mark - marks_.begin());
+        Return found{k, 0, std::nullopt, LineStart::Of(st, canvas, offset)};
+        found.Dy = SatSub(found.Now.LineRect.Top, mark->Start.LineRect.Top);
+        if (!found.Now.LeadsOnAs(mark->Start, found.Dy))
+            return std::nullopt;
+        if (mark->Start.PastBottom)
+            return found; // the lines after are only measured
+        // Drawn down to the bottom either way: the lines after stay inside.
+        if (reach_[k] <= bottom_ && SatAdd(reach_[k], found.Dy) <= bottom_)
+            return found;
+        if (found.Dy != 0)
+            return std::nullopt; // the drawing would stop at another line
+        // The drawing stops at the same line: as wide as the widest drawn.
+        if (drawn_.cx > mark->Start.MaxWidth)
+            found.Drawn = TSize{std::max(found.Now.MaxWidth, drawn_.cx), drawn_.cy};
+        else if (found.Now.MaxWidth >= mark->Start.MaxWidth)
+            found.Drawn = TSize{found.Now.MaxWidth, drawn_.cy};
+        else
+            return std::nullopt; // which of the old lines was widest is not known
+        return found;
+    }
+
+    int WidestFrom(std::size_t k) const { return widest_[k]; }
+    std::ptrdiff_t Delta() const { return delta_; }
+
+private:
+    const std::vector<LayoutMark>& marks_;
+    std::size_t editEnd_;
+    std::ptrdiff_t delta_;
+    int bottom_;
+    TSize drawn_;
+    std::vector<int> reach_;  // the lowest reach of the lines from each mark on
+    std::vector<int> widest_; // the widest of them
+};
+
+// Keeps marks as a layout goes, and, going on after an edit, stops it where
+// it comes back to the old layout's lines.
+class MarkKeeper : public LineObserver {
+public:
+    MarkKeeper(std::vector<LayoutMark>& marks, PaintRecorder& drawing, HitMapBuilder* hits,
+               const TableSizes& base = {}, const OldLines* old = nullptr)
+        : marks_(marks), drawing_(drawing), hits_(hits), base_(base), old_(old)
+    {
+    }
+
+    bool LineStarts(const MarkupRenderState& st, const Canvas& canvas, std::size_t offset) override
+    {
+        EndFirstLine(offset);
+        if (old_) {
+            returned_ = old_->ReturnAt(st, canvas, offset);
+            if (returned_)
+                return false;
+        }
+        if (!marks_.empty() && offset < marks_.back().Start.Offset + kMarkSpacing)
+            return true;
+        LayoutMark mark;
+        mark.Start = LineStart::Of(st, canvas, offset);
+        mark.Start.PlainText += base_.PlainText;
+        mark.Start.AnchorNames += base_.AnchorNames;
+        mark.Start.LineStarts += base_.LineStarts;
+        mark.Start.DrawnTexts += base_.DrawnTexts;
+        mark.Ops = drawing_.OpCount();
+        if (hits_)
+            mark.Hits = hits_->Position();
+        marks_.push_back(std::move(mark));
+        firstLineOpen_ = true;
+        return true;
+    }
+
+    void LineEnded(int width, int reach) override
+    {
+        if (marks_.empty())
+            return;
+        marks_.back().Widest = std::max(marks_.back().Widest, width);
+        marks_.back().Reach = std::max(marks_.back().Reach, reach);
+    }
+
+    void EndFirstLine(std::size_t offset)
+    {
+        if (firstLineOpen_)
+            marks_.back().FirstLineEnd = offset;
+        firstLineOpen_ = false;
+    }
+
+    const std::optional<Return>& Returned() const { return returned_; }
+
+private:
+    std::vector<LayoutMark>& marks_;
+    PaintRecorder& drawing_;
+    HitMapBuilder* hits_;
+    TableSizes base_;
+    const OldLines* old_;
+    bool firstLineOpen_ = false;
+    std::optional<Return> returned_;
+};
+
+// The byte where two texts first differ, compared a block at a time.
+std::size_t CommonStart(std::string_view a, std::string_view b)
+{
+    constexpr std::size_t kBlock = 4096;
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i + kBlock <= size && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0)
+        i += kBlock;
+    while (i < size && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+std::size_t CommonEnd(std::string_view a, std::string_view b, std::size_t limit)
+{
+    constexpr std::size_t kBlock = 4096;
+    std::size_t n = 0;
+    while (n + kBlock <= limit &&
+           std::memcmp(a.data() + a.size() - n - kBlock, b.data() + b.size() - n - kBlock, kBlock) == 0)
+        n += kBlock;
+    while (n < limit && a[a.size() - n - 1] == b[b.size() - n - 1])
+        ++n;
+    return n;
+}
+
+} // namespace
 
 bool MarkupLayout::Restyles(int hovered, int focused) const
 {
@@ -23,20 +213,16 @@ MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect
     const Font entryFont = measurer.font;
     PaintRecorder recorder(measurer);
     HitMapBuilder hits(layout.Hits);
-    // No laid-out coordinate reaches this far, so nothing is hit or pending.
-    args.HitX = std::numeric_limits<int>::min();
-    args.HitY = std::numeric_limits<int>::min();
-    args.Mode = MarkupMode::Layout;
-    // A colour of the caller's that falls among the tokens would be taken for one.
-    const TColor callers[] = {args.ParamColor,     args.HoverColor,     args.HoverFontColor, args.ShadowColor,
-                              measurer.font.Color, measurer.brushColor, measurer.penColor};
-    const bool tokensFree = std::none_of(std::begin(callers), std::end(callers), IsAnchorToken);
-    args.StylesAtReplay = tokensFree;
+    bool tokensFree = false;
+    args = LayoutArgsOf(measurer, args, tokensFree);
     layout.HitsApart = bounds != hitBounds;
     if (!layout.HitsApart)
         args.Recorder = &hits;
+    MarkKeeper marks(layout.Marks, recorder, layout.HitsApart ? nullptr : &hits);
+    args.Lines = &marks;
     try {
         DrawMarkup(recorder, markup, bounds, args, layout.Whole);
+        marks.EndFirstLine(markup.size());
         hits.Finish();
         measurer.font = entryFont;
         if (!layout.HitsApart && layout.Whole.HitTestParted)
@@ -48,6 +234,251 @@ MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect
         layout.Whole.EntangledAnchors.insert(layout.Whole.EntangledAnchors.begin(), 0);
     measurer.font = entryFont;
     layout.Drawing = recorder.Take();
+    layout.TextBytesLaidOut = layout.Drawing.TextBytes();
+    return layout;
+}
+
+MarkupEdit EditBetween(std::string_view before, std::string_view after)
+{
+    const std::size_t start = CommonStart(before, after);
+    const std::size_t end = CommonEnd(before, after, std::min(before.size(), after.size()) - start);
+    return {start, before.size() - start - end, after.size() - start - end};
+}
+
+namespace {
+
+// Lines moved by an edit's layout keep their marks, moved with them.
+struct MarkMove {
+    std::size_t OldEditEnd; // the edit's end in the old markup: windows begun before it are the new one's
+    std::ptrdiff_t Delta;   // in the markup
+    int Dy;
+    ParagraphAnalysis::Place Analysis; // where the new layout's analysis stood where it came back
+    std::ptrdiff_t PlainText, AnchorNames, LineStarts, Ops, Boxes, Closers, Anchors;
+    std::size_t OldBoxes;   // the boxes of the old layout where it came back
+    std::size_t Unclosed;   // the first box still open there now
+};
+
+std::size_t Moved(std::size_t value, std::ptrdiff_t by)
+{
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(value) + by);
+}
+
+void MoveMark(LayoutMark& mark, const MarkMove& move)
+{
+    LineStart& s = mark.Start;
+    s.Offset = Moved(s.Offset, move.Delta);
+    s.LineRect = Offset(s.LineRect, 0, move.Dy);
+    s.Hits.HitRect = Offset(s.Hits.HitRect, 0, move.Dy);
+    s.Hits.FocusRect = Offset(s.Hits.FocusRect, 0, move.Dy);
+    if (s.Analysis.Found && s.Analysis.Start < move.OldEditEnd) {
+        s.Analysis = move.Analysis;
+    } else if (s.Analysis.Found) {
+        s.Analysis.Start = Moved(s.Analysis.Start, move.Delta);
+        if (s.Analysis.Reach != std::string_view::npos)
+            s.Analysis.Reach = Moved(s.Analysis.Reach, move.Delta);
+    }
+    s.TotalHeight = SatAdd(s.TotalHeight, move.Dy);
+    s.PlainText = Moved(s.PlainText, move.PlainText);
+    s.AnchorNames = Moved(s.AnchorNames, move.AnchorNames);
+    s.LineStarts = Moved(s.LineStarts, move.LineStarts);
+    mark.Ops = Moved(mark.Ops, move.Ops);
+    HitMapPosition& hits = mark.Hits;
+    hits.Unclosed = hits.Unclosed < move.OldBoxes ? move.Unclosed : Moved(hits.Unclosed, move.Boxes);
+    hits.Boxes = Moved(hits.Boxes, move.Boxes);
+    hits.Closers = Moved(hits.Closers, move.Closers);
+    hits.Anchors = Moved(hits.Anchors, move.Anchors);
+    mark.FirstLineEnd = Moved(mark.FirstLineEnd, move.Delta);
+    if (mark.Reach != INT_MIN)
+        mark.Reach = SatAdd(mark.Reach, move.Dy);
+}
+
+// Shifted lines stay far from where coordinates saturate, so that moving
+// them gives what laying them out lower would.
+bool FarFromTheLimits(const TRect& bounds, int height)
+{
+    constexpr int kFar = kCoordLimit / 4;
+    const auto far = [](int v) { return v > -kFar && v < kFar; };
+    return far(bounds.Left) && far(bounds.Top) && far(bounds.Right) && far(bounds.Bottom) && far(height);
+}
+
+bool CanGoOn(const MarkupLayout& old, const TRect& bounds, const MarkupArgs& args)
+{
+    // Each edit leaves the texts of the lines it replaced in the drawing:
+    // past a point, laying it all out anew costs less than keeping them.
+    const bool textsKept = old.Drawing.TextBytes() <= 2 * old.TextBytesLaidOut + 64 * kMarkSpacing;
+    return !old.Error && !old.HitsApart && !old.Whole.HitTestParted && old.Whole.EntangledAnchors.empty() &&
+           !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && textsKept &&
+           FarFromTheLimits(bounds, old.Whole.TotalHeight);
+}
+
+// What the old layout's analysis found before the edit in the window a mark
+// stood in, the window analysed again finds too.
+bool AnalysedAlike(const LineStart& start, const ParagraphAnalysis::Place& again, std::size_t editAt)
+{
+    const ParagraphAnalysis::Place& before = start.Analysis;
+    const WindowFindings& a = *before.Found;
+    const WindowFindings& b = *again.Found;
+    if (before.Start != again.Start || a.ParagraphLevel != b.ParagraphLevel || a.Bidi != b.Bidi)
+        return false;
+    const std::size_t aEnd = std::min(editAt, before.Start + a.Flags.size());
+    const std::size_t bEnd = std::min(editAt, again.Start + b.Flags.size());
+    if (aEnd != bEnd || aEnd < before.Start)
+        return aEnd == bEnd;
+    const auto count = static_cast<std::ptrdiff_t>(aEnd - before.Start);
+    return std::equal(a.Flags.begin(), a.Flags.begin() + count, b.Flags.begin());
+}
+
+// The mark to go on from: the lines before it do not read the edited bytes,
+// nor does what the analysis found for them change. Its start, with the
+// analysis it is to go on with.
+LineStart ResumeStart(const MarkupLayout& old, std::string_view markup, const MarkupEdit& edit, const MarkupArgs& args,
+                      std::size_t& mark)
+{
+    const std::vector<LayoutMark>& marks = old.Marks;
+    const auto after = std::upper_bound(marks.begin(), marks.end(), edit.At,
+                                        [](std::size_t at, const LayoutMark& m) { return at < m.FirstLineEnd; });
+    mark = after == marks.begin() ? 0 : static_cast<std::size_t>(after - marks.begin()) - 1;
+    for (;;) {
+        LineStart start = marks[mark].Start;
+        const ParagraphAnalysis::Place& place = start.Analysis;
+        if (!start.Analysed || start.ParagraphEnded || !place.Found || place.Reach <= edit.At)
+            return start;
+        ParagraphAnalysis again;
+        again.GoTo(place);
+        again.AnalyseAgain({markup, true, ParagraphAnalysis::kWindow}, args.Direction, args.NeutralDirection,
+                           args.Analyses);
+        if (AnalysedAlike(start, again.Where(), edit.At)) {
+            start.Analysis = again.Where();
+            return start;
+        }
+        // The window reads otherwise now: go on from before it began.
+        while (mark > 0 && marks[mark].Start.Offset >= place.Start)
+            --mark;
+    }
+}
+
+template <typename T> void Replace(std::vector<T>& items, std::size_t from, std::size_t to, std::vector<T>&& with)
+{
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(from);
+    items.erase(first, items.begin() + static_cast<std::ptrdiff_t>(to));
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(from), std::make_move_iterator(with.begin()),
+                 std::make_move_iterator(with.end()));
+}
+
+void SortEntangled(std::vector<int>& entangled)
+{
+    std::sort(entangled.begin(), entangled.end());
+    entangled.erase(std::unique(entangled.begin(), entangled.end()), entangled.end());
+}
+
+} // namespace
+
+std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer, std::string_view markup,
+                                           const MarkupEdit& edit, const TRect& bounds, MarkupArgs args)
+{
+    bool tokensFree = false;
+    args = LayoutArgsOf(measurer, args, tokensFree);
+    if (!tokensFree || !CanGoOn(old, bounds, args))
+        return std::nullopt;
+    std::size_t resumeMark = 0;
+    const LineStart start = ResumeStart(old, markup, edit, args, resumeMark);
+    const LayoutMark& resume = old.Marks[resumeMark];
+    const OldLines oldLines(old, edit, Saturated(bounds).Bottom);
+
+    MarkupLayout layout;
+    layout.TextBytesLaidOut = old.TextBytesLaidOut;
+    layout.Marks.assign(old.Marks.begin(), old.Marks.begin() + static_cast<std::ptrdiff_t>(resumeMark));
+    // The marks before in the window analysed again stand in it as it reads now.
+    for (LayoutMark& mark : layout.Marks)
+        if (mark.Start.Analysis.Found == resume.Start.Analysis.Found)
+            mark.Start.Analysis = start.Analysis;
+    layout.Hits = std::move(old.Hits);
+    const Font entryFont = measurer.font;
+    PaintRecorder recorder(measurer, std::move(old.Drawing), resume.Ops);
+    HitMapBuilder hits(layout.Hits, resume.Hits);
+    args.Recorder = &hits;
+    const TableSizes base{start.PlainText, start.AnchorNames, start.LineStarts, start.DrawnTexts};
+    MarkKeeper keeper(layout.Marks, recorder, &hits, base, &oldLines);
+    args.Lines = &keeper;
+    MarkupResult middle;
+    middle.Drawn = old.Whole.Drawn;
+    bool ranToEnd = false;
+    try {
+        ranToEnd = ResumeMarkup(recorder, markup, bounds, args, middle, start);
+    } catch (const ImageError&) {
+        measurer.font = entryFont;
+        return std::nullopt; // a layout anew meets it again and keeps what came before it
+    }
+    measurer.font = entryFont;
+    if (middle.HitTestParted)
+        return std::nullopt;
+
+    MarkupResult& whole = layout.Whole;
+    whole = std::move(old.Whole);
+    for (std::uint32_t& lineStart : middle.LineStarts)
+        lineStart = static_cast<std::uint32_t>(lineStart + base.PlainText);
+    if (ranToEnd) {
+        keeper.EndFirstLine(markup.size());
+        layout.Drawing = recorder.Take();
+        hits.Finish();
+        whole.PlainText.resize(base.PlainText);
+        whole.PlainText += middle.PlainText;
+        Replace(whole.AnchorNames, base.AnchorNames, whole.AnchorNames.size(), std::move(middle.AnchorNames));
+        Replace(whole.LineStarts, base.LineStarts, whole.LineStarts.size(), std::move(middle.LineStarts));
+        whole.MaxWidth = middle.MaxWidth;
+        whole.TotalHeight = middle.TotalHeight;
+        whole.AnchorCount = middle.AnchorCount;
+        whole.Drawn = middle.Drawn;
+        whole.EntangledAnchors = std::move(middle.EntangledAnchors);
+        return layout;
+    }
+
+    const Return& back = *keeper.Returned();
+    const LayoutMark& rejoined = old.Marks[back.Mark];
+    if (back.Now.TotalHeight <= 0) // the lines so far have no height, which the end may have given them
+        return std::nullopt;
+    const HitMapPosition hitsNow = hits.Position();
+    MarkMove move{edit.At + edit.Removed,
+                  oldLines.Delta(),
+                  back.Dy,
+                  back.Now.Analysis,
+                  static_cast<std::ptrdiff_t>(base.PlainText + middle.PlainText.size()) -
+                      static_cast<std::ptrdiff_t>(rejoined.Start.PlainText),
+                  static_cast<std::ptrdiff_t>(base.AnchorNames + middle.AnchorNames.size()) -
+                      static_cast<std::ptrdiff_t>(rejoined.Start.AnchorNames),
+                  static_cast<std::ptrdiff_t>(base.LineStarts + middle.LineStarts.size()) -
+                      static_cast<std::ptrdiff_t>(rejoined.Start.LineStarts),
+                  static_cast<std::ptrdiff_t>(recorder.OpCount()) - static_cast<std::ptrdiff_t>(rejoined.Ops),
+                  static_cast<std::ptrdiff_t>(hitsNow.Boxes) - static_cast<std::ptrdiff_t>(rejoined.Hits.Boxes),
+                  static_cast<std::ptrdiff_t>(hitsNow.Closers) - static_cast<std::ptrdiff_t>(rejoined.Hits.Closers),
+                  static_cast<std::ptrdiff_t>(hitsNow.Anchors) - static_cast<std::ptrdiff_t>(rejoined.Hits.Anchors),
+                  rejoined.Hits.Boxes,
+                  hitsNow.Unclosed};
+    layout.Drawing = recorder.Splice(rejoined.Ops, back.Dy);
+    hits.Splice(rejoined.Hits, back.Dy);
+
+    whole.PlainText.replace(base.PlainText, rejoined.Start.PlainText - base.PlainText, middle.PlainText);
+    Replace(whole.AnchorNames, base.AnchorNames, rejoined.Start.AnchorNames, std::move(middle.AnchorNames));
+    Replace(whole.LineStarts, base.LineStarts, rejoined.Start.LineStarts, std::move(middle.LineStarts));
+    for (std::size_t i = base.LineStarts + middle.LineStarts.size(); i < whole.LineStarts.size(); ++i)
+        whole.LineStarts[i] = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(whole.LineStarts[i]) + move.PlainText);
+    whole.MaxWidth = std::max(back.Now.MaxWidth, oldLines.WidestFrom(back.Mark));
+    whole.TotalHeight = SatAdd(whole.TotalHeight, back.Dy);
+    whole.EntangledAnchors = std::move(middle.EntangledAnchors);
+    SortEntangled(whole.EntangledAnchors);
+    if (back.Now.PastBottom)
+        whole.Drawn = middle.Drawn;
+    else
+        whole.Drawn = back.Drawn.value_or(TSize{whole.MaxWidth, whole.TotalHeight});
+
+    int running = back.Now.MaxWidth;
+    for (std::size_t k = back.Mark; k < old.Marks.size(); ++k) {
+        LayoutMark mark = std::move(old.Marks[k]);
+        MoveMark(mark, move);
+        mark.Start.MaxWidth = running;
+        running = std::max(running, mark.Widest);
+        layout.Marks.push_back(std::move(mark));
+    }
     return layout;
 }
 

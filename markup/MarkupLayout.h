@@ -2,12 +2,27 @@
 
 #include "markup/DrawMarkup.h"
 #include "markup/HitMap.h"
+#include "markup/LineStart.h"
 #include "markup/PaintRecord.h"
 
+#include <climits>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace lumetta {
+
+// A line start that a layout keeps, about a kilobyte of markup after the one
+// before, with how far its drawing and hot boxes had grown there, and what
+// the lines from it up to the next one kept need to be known by.
+struct LayoutMark {
+    LineStart Start;
+    std::size_t Ops = 0;
+    HitMapPosition Hits;
+    std::size_t FirstLineEnd = 0; // where the line that starts here ends
+    int Widest = 0;               // the widest of the lines
+    int Reach = INT_MIN;          // the lowest any of them reaches, where the next starts plus its own height
+};
 
 // A markup laid out once, kept to answer whatever a label asks of it until
 // the markup, the bounds or the arguments change: its drawing, which shows
@@ -23,6 +38,9 @@ struct MarkupLayout {
     // The layout ended at a picture that cannot be read: Drawing holds what
     // was drawn before it, and nothing else is to be trusted.
     std::optional<ImageError> Error;
+    // Where lines start, for a layout of the markup edited to go on from.
+    std::vector<LayoutMark> Marks;
+    std::size_t TextBytesLaidOut = 0; // of the drawing, when laid out from the top
 
     // The drawing cannot show any anchor hovered or focused as a drawing
     // made with it would; Hovered or Focused (1-based, 0 for none) are to be
@@ -36,5 +54,24 @@ struct MarkupLayout {
 // DrawMarkup call. args' mode, recorder and hit point are its own.
 MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect& bounds, const TRect& hitBounds,
                           MarkupArgs args);
+
+// Bytes [At, At + Removed) of a markup replaced by Inserted bytes.
+struct MarkupEdit {
+    std::size_t At = 0;
+    std::size_t Removed = 0;
+    std::size_t Inserted = 0;
+};
+
+// The edit that makes after of before: what lies between their common start
+// and their common end.
+MarkupEdit EditBetween(std::string_view before, std::string_view after);
+
+// Lays markup out again after an edit of the markup that layout was made of,
+// in the same bounds with the same arguments and measurer, as LayOutMarkup
+// would: from a line start kept before the edit, taking the lines after it
+// from layout once it comes to a kept line start in the same state. None
+// where that cannot be done (the layout is then spent): lay it out anew.
+std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& layout, Canvas& measurer, std::string_view markup,
+                                           const MarkupEdit& edit, const TRect& bounds, MarkupArgs args);
 
 } // namespace lumetta

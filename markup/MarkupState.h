@@ -57,7 +57,20 @@ struct TextFlow {
                                HiddenOn, ParaFill, UnrotatedFont.has_value(),
                                UnrotatedFont ? UnrotatedFont->Uncoloured() : Font());
     }
+
+    bool operator==(const TextFlow& o) const;
+    bool operator!=(const TextFlow& o) const { return !(*this == o); }
+
+private:
+    auto Tied() const // every field
+    {
+        return std::tie(AnchorCount, ListLevel, InAnchor, CurrentHref, SubOn, SupOn, ShadowOn, HiddenOn, ParaFill,
+                        SavedAnchorBrush, SavedAnchorFontColor, SavedFontBrush, FontBrushSaved, SavedParaBrush,
+                        SavedPenColor, UnrotatedFont, UnrotatedAnchor, UnderlineOwedBy);
+    }
 };
+
+inline bool TextFlow::operator==(const TextFlow& o) const { return Tied() == o.Tied(); }
 
 // What a pass carries from one line to its next: the measuring pass and the
 // second pass each keep their own. A FONT closer gives the drawing pass's font
@@ -111,13 +124,7 @@ struct AnchorHits {
 // The state of one DrawMarkup call, shared by the driver, the line renderer
 // and the tag handlers.
 struct MarkupRenderState {
-    // The tables that the passes add to start empty with each call.
-    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds)
-    {
-        out.LineStarts.clear();
-        out.DrawnTexts.clear();
-        out.DrawnFonts.clear();
-    }
+    MarkupRenderState(const MarkupArgs& args, MarkupResult& out, TRect bounds) : Args(args), Out(out), Bounds(bounds) {}
 
     const MarkupArgs& Args;
     MarkupResult& Out;

@@ -208,6 +208,32 @@ PaintRecorder::PaintRecorder(Canvas& measurer) : measurer_(measurer)
     penWidth = measurer.penWidth;
 }
 
+PaintRecorder::PaintRecorder(Canvas& measurer, PaintRecord record, std::size_t from)
+    : PaintRecorder(measurer)
+{
+    record_ = std::move(record);
+    from_ = from;
+    PaintRecord& r = record_;
+    keptOps_.assign(r.ops_.begin() + static_cast<std::ptrdiff_t>(from), r.ops_.end());
+    r.ops_.resize(from);
+    const auto firstKept = std::lower_bound(r.anchorSpans_.begin(), r.anchorSpans_.end(), from,
+                                            [](const PaintRecord::AnchorSpan& span, std::size_t op) {
+                                                return span.FirstOp < op;
+                                            });
+    keptSpans_.assign(firstKept, r.anchorSpans_.end());
+    r.anchorSpans_.erase(firstKept, r.anchorSpans_.end());
+    if (!r.anchorSpans_.empty())
+        prefixMark_ = r.anchorSpans_.back().Mark;
+    r.alwaysDrawn_.clear();
+    r.index_ = SpanIndex();
+    for (std::uint32_t i = 0; i < r.fonts_.size(); ++i)
+        fontIds_.emplace(r.fonts_[i], i);
+    for (std::uint32_t i = 0; i < r.states_.size(); ++i) {
+        const PaintRecord::State& st = r.states_[i];
+        stateIds_.emplace(std::make_tuple(st.Kind, st.FontIndex, st.Brush, st.Pen, st.PenWidth, st.BidiLevel), i);
+    }
+}
+
 Canvas& PaintRecorder::Measurer()
 {
     if (measurer_.font != font)
@@ -305,6 +331,31 @@ void PaintRecorder::TileBitmap(const TRect& rect, const Bitmap& bitmap)
 void PaintRecorder::PushClip(const TRect& rect) { Add(OpKind::PushClip, rect); }
 
 void PaintRecorder::PopClip() { Add(OpKind::PopClip, {}); }
+
+// The operations from `to` on keep the anchors they were drawn in: a span
+// begins where that anchor is not the one the operations before them were
+// drawn in, as recording them would have begun it.
+PaintRecord PaintRecorder::Splice(std::size_t to, int dy)
+{
+    PaintRecord& r = record_;
+    AnchorMark markAtTo = prefixMark_;
+    std::size_t span = 0;
+    for (; span < keptSpans_.size() && keptSpans_[span].FirstOp <= to; ++span)
+        markAtTo = keptSpans_[span].Mark;
+    const std::size_t toAt = r.ops_.size();
+    const int lastIndex = r.anchorSpans_.empty() ? 0 : r.anchorSpans_.back().Mark.Index;
+    if (markAtTo.Index != lastIndex)
+        r.anchorSpans_.push_back({static_cast<std::uint32_t>(toAt), markAtTo});
+    for (; span < keptSpans_.size(); ++span)
+        r.anchorSpans_.push_back({static_cast<std::uint32_t>(keptSpans_[span].FirstOp - to + toAt), keptSpans_[span].Mark});
+    for (std::size_t i = to - from_; i < keptOps_.size(); ++i) {
+        PaintRecord::Op op = keptOps_[i];
+        if (dy != 0 && r.KindOf(op) != OpKind::PopClip)
+            op.Rect = Offset(op.Rect, 0, dy);
+        r.ops_.push_back(op);
+    }
+    return Take();
+}
 
 PaintRecord PaintRecorder::Take()
 {

@@ -37,6 +37,8 @@ public:
 
     std::size_t OpCount() const { return ops_.size(); }
     std::size_t Bytes() const;
+    // The bytes of text kept, drawn or no longer drawn since a splice.
+    std::size_t TextBytes() const { return texts_.size(); }
 
 private:
     friend class PaintRecorder;
@@ -93,6 +95,9 @@ private:
 class PaintRecorder : public Canvas {
 public:
     explicit PaintRecorder(Canvas& measurer);
+    // Goes on with record after its first `from` operations, in its fonts,
+    // states, texts and bitmaps; Splice then puts the rest back.
+    PaintRecorder(Canvas& measurer, PaintRecord record, std::size_t from);
 
     TSize TextExtent(std::string_view text) override;
     TSize MeasureRun(std::string_view text) override;
@@ -108,8 +113,12 @@ public:
     void PushClip(const TRect& rect) override;
     void PopClip() override;
 
+    std::size_t OpCount() const { return record_.ops_.size(); }
     // The record of everything drawn so far; the recorder is spent.
     PaintRecord Take();
+    // The record gone on with, its operations from `to` on after those
+    // recorded, moved dy lower; the recorder is spent.
+    PaintRecord Splice(std::size_t to, int dy);
 
 private:
     struct FontHash {
@@ -134,6 +143,11 @@ private:
     std::uint32_t lastState_ = kNone; // kNone: lastKey_ is not to be trusted
     StateKey lastKey_;
     std::unordered_map<const Bitmap*, std::uint32_t> bitmapIds_;
+    // Gone on with: the operations after the first ones kept, and their spans.
+    std::size_t from_ = 0;
+    std::vector<PaintRecord::Op> keptOps_;
+    std::vector<PaintRecord::AnchorSpan> keptSpans_;
+    AnchorMark prefixMark_; // of the last operation before them
 };
 
 } // namespace lumetta

@@ -355,39 +355,117 @@ std::u16string_view ParagraphAnalysis::ContextBefore(std::size_t offset) const
 void ParagraphAnalysis::Analyse(Markup markup, std::size_t offset, Start start, TextDirection direction,
                                 TextDirection neutral, AnalysisStore* store)
 {
-    if (!store) {
-        Use(Find(markup, offset, start, direction, neutral), offset);
-        return;
-    }
-    const bool same = start == Start::SameParagraph && found_;
-    const std::string_view window = markup.Text.substr(offset, LimitOf(markup, offset).End - offset);
-    const AnalysisStore::Key key{std::hash<std::string_view>()(window), window.size(), same,
-                                 same ? std::hash<std::u16string_view>()(ContextBefore(offset)) : 0,
-                                 same ? found_->ParagraphLevel : std::uint8_t{0}};
-    auto kept = store->windows_.find(key);
-    if (kept == store->windows_.end())
-        kept =
-            store->windows_.emplace(key, AnalysisStore::Kept{Find(markup, offset, start, direction, neutral), 0}).first;
-    kept->second.UsedIn = store->layout_;
-    Use(kept->second.Found, offset);
+    std::optional<Continuation> after;
+    if (start == Start::SameParagraph && found_)
+        after = Continuation{ContextBefore(offset), found_->ParagraphLevel};
+    AnalyseFrom(markup, offset, after, direction, neutral, store);
 }
 
-void ParagraphAnalysis::Use(std::shared_ptr<const WindowFindings> found, std::size_t offset)
+void ParagraphAnalysis::AnalyseAgain(Markup markup, TextDirection direction, TextDirection neutral,
+                                     AnalysisStore* store)
+{
+    const std::shared_ptr<const WindowFindings> before = found_; // what it read stays alive while it is read again
+    std::optional<Continuation> after;
+    if (before->SameParagraph)
+        after = Continuation{before->ContextRead, before->ParagraphLevel};
+    AnalyseFrom(markup, start_, after, direction, neutral, store);
+}
+
+void ParagraphAnalysis::GoTo(const Place& place)
+{
+    if (place.Found) {
+        Use(place.Found, place.Start, place.Reach);
+        return;
+    }
+    found_.reset();
+    start_ = end_ = reach_ = 0;
+    flags_ = nullptr;
+}
+
+// A window read as far as the tag it ends at, and as far as the text goes
+// where it ends with it: an edit before that changes what it finds.
+std::size_t ReachOf(ParagraphAnalysis::Markup markup, std::size_t end)
+{
+    if (!markup.Complete || markup.Window < ParagraphAnalysis::kWindow)
+        return std::string_view::npos;
+    if (end >= markup.Text.size())
+        return end + 1;
+    const std::size_t close = markup.Text.find('>', end);
+    return close == std::string_view::npos ? std::string_view::npos : close + 1;
+}
+
+void ParagraphAnalysis::AnalyseFrom(Markup markup, std::size_t offset, std::optional<Continuation> after,
+                                    TextDirection direction, TextDirection neutral, AnalysisStore* store)
+{
+    const WindowLimit limit = LimitOf(markup, offset);
+    const std::size_t reach = ReachOf(markup, limit.End);
+    if (!store) {
+        Use(Find(markup, offset, after, direction, neutral), offset, reach);
+        return;
+    }
+    const std::string_view window = markup.Text.substr(offset, limit.End - offset);
+    const AnalysisStore::Key key{std::hash<std::string_view>()(window), window.size(), after.has_value(),
+                                 after ? std::hash<std::u16string_view>()(after->Context) : 0,
+                                 after ? after->ParagraphLevel : std::uint8_t{0}};
+    auto kept = store->windows_.find(key);
+    if (kept == store->windows_.end())
+        kept = store->windows_.emplace(key, AnalysisStore::Kept{Find(markup, offset, after, direction, neutral), 0})
+                   .first;
+    kept->second.UsedIn = store->layout_;
+    Use(kept->second.Found, offset, reach);
+}
+
+bool ParagraphAnalysis::SameAhead(const Place& a, std::size_t aAt, const Place& b, std::size_t bAt)
+{
+    if (!a.Found || !b.Found)
+        return !a.Found && !b.Found;
+    const auto relative = [](std::size_t offset, std::size_t at) {
+        return static_cast<std::ptrdiff_t>(offset) - static_cast<std::ptrdiff_t>(at);
+    };
+    const WindowFindings& fa = *a.Found;
+    const WindowFindings& fb = *b.Found;
+    const std::ptrdiff_t aEnd = relative(a.Start + fa.Flags.size(), aAt);
+    if (aEnd != relative(b.Start + fb.Flags.size(), bAt))
+        return false;
+    // A window begun ahead is asked about only from its start on.
+    const std::ptrdiff_t aStart = relative(a.Start, aAt);
+    const std::ptrdiff_t bStart = relative(b.Start, bAt);
+    if ((aStart >= 0 || bStart >= 0) && aStart != bStart)
+        return false;
+    if (a.Found == b.Found && aStart == bStart)
+        return true;
+    if (fa.ParagraphLevel != fb.ParagraphLevel || fa.Bidi != fb.Bidi || fa.Context != fb.Context)
+        return false;
+    for (std::size_t i = 0; i < fa.ContextAt.size(); ++i)
+        if (relative(a.Start + fa.ContextAt[i], aAt) != relative(b.Start + fb.ContextAt[i], bAt))
+            return false;
+    const std::size_t aFrom = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, -aStart));
+    const std::size_t bFrom = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, -bStart));
+    return std::equal(fa.Flags.begin() + static_cast<std::ptrdiff_t>(aFrom), fa.Flags.end(),
+                      fb.Flags.begin() + static_cast<std::ptrdiff_t>(bFrom), fb.Flags.end());
+}
+
+void ParagraphAnalysis::Use(std::shared_ptr<const WindowFindings> found, std::size_t offset, std::size_t reach)
 {
     found_ = std::move(found);
     start_ = offset;
     end_ = offset + found_->Flags.size();
+    reach_ = reach;
     flags_ = found_->Flags.data();
 }
 
-std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(Markup markup, std::size_t offset, Start start,
+std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(Markup markup, std::size_t offset,
+                                                              std::optional<Continuation> after,
                                                               TextDirection direction, TextDirection neutral)
 {
     ParagraphText& text = *text_;
     auto found = std::make_shared<WindowFindings>();
-    const bool same = start == Start::SameParagraph && found_;
+    const bool same = after.has_value();
+    found->SameParagraph = same;
+    if (same)
+        found->ContextRead = after->Context;
     // The algorithms read the text before the window too, when there is one.
-    text.Units.assign(same ? ContextBefore(offset) : std::u16string_view());
+    text.Units.assign(same ? after->Context : std::u16string_view());
     text.ContextUnits = text.Units.size();
     ReadParagraph(markup.Text, offset, LimitOf(markup, offset), text);
     found->Flags.assign(text.End - offset, 0);
@@ -395,7 +473,7 @@ std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(Markup markup, std
     const std::u16string_view window = std::u16string_view(text.Units).substr(text.ContextUnits);
     const Directions directions = ScanDirections(window);
     if (same)
-        found->ParagraphLevel = found_->ParagraphLevel;
+        found->ParagraphLevel = after->ParagraphLevel;
     else if (direction != TextDirection::Auto)
         found->ParagraphLevel = static_cast<std::uint8_t>(LevelOf(direction));
     else
@@ -404,7 +482,7 @@ std::shared_ptr<const WindowFindings> ParagraphAnalysis::Find(Markup markup, std
     found->Bidi = directions.NeedsBidi || found->ParagraphLevel != 0;
     if (found->Bidi)
         ResolveLevels(markup.Text, offset, *found);
-    FindBreaks(start, *found);
+    FindBreaks(same ? Start::SameParagraph : Start::NewParagraph, *found);
     KeepContext(*found);
     return found;
 }

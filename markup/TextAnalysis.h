@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -32,6 +33,10 @@ struct WindowFindings {
     bool Bidi = false;
     std::u16string Context;               // the window's last text, which the next window of the paragraph reads first
     std::vector<std::uint32_t> ContextAt; // where each unit of Context stands in the window
+    // How the window was begun, so that it can be analysed again where the
+    // markup changed under it: going on with a paragraph, after this text.
+    bool SameParagraph = false;
+    std::u16string ContextRead;
 };
 
 // Analyses kept by a caller that lays markup out again (at another width, or
@@ -101,6 +106,22 @@ public:
     void Analyse(Markup markup, std::size_t offset, Start start, TextDirection direction, TextDirection neutral,
                  AnalysisStore* store = nullptr);
 
+    // Where an analysis stands, kept by a layout that may go on from there
+    // over an edited markup.
+    struct Place {
+        std::shared_ptr<const WindowFindings> Found; // none before the first window
+        std::size_t Start = 0;
+        std::size_t Reach = 0; // what the window's findings depend on ends here
+    };
+    Place Where() const { return {found_, start_, reach_}; }
+    void GoTo(const Place& place);
+    // Analyses the window it stands in again, from the same start and after
+    // the same text, over markup that changed inside the window's reach.
+    void AnalyseAgain(Markup markup, TextDirection direction, TextDirection neutral, AnalysisStore* store = nullptr);
+    // The two answer every question about the markup from their offsets on
+    // alike, and so do the windows that go on from them.
+    static bool SameAhead(const Place& a, std::size_t aAt, const Place& b, std::size_t bAt);
+
     bool Covers(std::size_t offset) const { return offset >= start_ && offset < end_; }
     // A line may break before the text character at offset.
     bool BreakBefore(std::size_t offset) const { return Flags(offset) & kBreakBefore; }
@@ -130,19 +151,28 @@ private:
     static constexpr std::uint8_t kCharacterTag = 0x20;
     static constexpr std::uint8_t kLevelMask = 0x1F; // deeper levels than this do not occur in labels
 
+    // What a window that goes on with a paragraph reads before its text.
+    struct Continuation {
+        std::u16string_view Context;
+        std::uint8_t ParagraphLevel;
+    };
+
     std::uint8_t Flags(std::size_t offset) const { return Covers(offset) ? flags_[offset - start_] : 0; }
-    std::shared_ptr<const WindowFindings> Find(Markup markup, std::size_t offset, Start start, TextDirection direction,
-                                               TextDirection neutral);
+    void AnalyseFrom(Markup markup, std::size_t offset, std::optional<Continuation> after, TextDirection direction,
+                     TextDirection neutral, AnalysisStore* store);
+    std::shared_ptr<const WindowFindings> Find(Markup markup, std::size_t offset, std::optional<Continuation> after,
+                                               TextDirection direction, TextDirection neutral);
     void ResolveLevels(std::string_view markup, std::size_t offset, WindowFindings& found);
     void FindBreaks(Start start, WindowFindings& found);
     void KeepContext(WindowFindings& found);
-    void Use(std::shared_ptr<const WindowFindings> found, std::size_t offset);
+    void Use(std::shared_ptr<const WindowFindings> found, std::size_t offset, std::size_t reach);
     std::u16string_view ContextBefore(std::size_t offset) const;
 
     std::shared_ptr<const WindowFindings> found_;
     // found_'s window, at hand for the questions asked of every byte
     std::size_t start_ = 0;
     std::size_t end_ = 0;
+    std::size_t reach_ = 0;
     const std::uint8_t* flags_ = nullptr;
     std::unique_ptr<ParagraphText> text_; // the buffers an analysis reads into, kept for the next
 };

@@ -13,6 +13,13 @@ namespace lumetta {
 class WorkingMarkup {
 public:
     explicit WorkingMarkup(std::string text = {}) : buffer_(std::move(text)) {}
+    // Consumed as far as front already, where no "<#" stands before it.
+    WorkingMarkup(std::string text, std::size_t front)
+        : buffer_(std::move(text)), front_(front), written_(front), read_(front), hashSearchFrom_(front),
+          closerFrom_(front), tagEndFrom_(front), runEndFrom_(front)
+    {
+        assert(front <= buffer_.size());
+    }
 
     // The rest as far as a tag or a run reaches: up to and including its
     // first ">", and up to its first "<" or " "; all of it where there is
