@@ -162,6 +162,8 @@ void Body(std::string_view markup, LinePass& pass)
     MarkupRenderState& st = pass.State;
     Canvas& canvas = pass.Canvas;
     const std::string_view tag = TagText(markup, 6);
+    if (pass.Draws() && (FindNoCase("background", tag) > 0 || FindNoCase("bgcolor", tag) > 0))
+        st.Out.FillsBounds = true;
     if (FindNoCase("background", tag) > 0 && pass.Draws())
         PaintBodyPicture(tag, pass);
     if (FindNoCase("bgcolor", tag) > 0 && pass.Draws()) {

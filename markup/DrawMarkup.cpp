@@ -292,6 +292,7 @@ void ClearResult(MarkupResult& result)
     result.FocusName.clear();
     result.Drawn = {};
     result.HitTestParted = false;
+    result.FillsBounds = false;
     result.LineStarts.clear();
     result.DrawnTexts.clear();
     result.DrawnFonts.clear();

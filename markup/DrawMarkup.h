@@ -98,6 +98,9 @@ struct MarkupResult {
     // from which hit-test mode would have gone on: the hot boxes after it
     // are not those of hit-test mode.
     bool HitTestParted = false;
+    // Drawing: something was drawn over the whole bounds (a BODY's colour or
+    // picture), which no line's place decides.
+    bool FillsBounds = false;
     // With StylesAtReplay: the anchors (1-based) whose hover styling or
     // focus frame would reach beyond their own drawing (nested anchors,
     // styles left open across their ends): shown hovered or focused, they

@@ -6,15 +6,17 @@ namespace lumetta {
 
 namespace {
 
-bool SameShifted(const TRect& a, const TRect& b, int dy) { return a == Offset(b, 0, dy); }
-
-// The rectangles an open anchor carries into a line; out of one, they are
-// set before they are read again.
+// Where an open anchor began, and where its frame goes on from: the rest of
+// both rectangles is set before it is read again, as all of them are once
+// the anchor is closed.
 bool SameHits(const AnchorHits& a, const AnchorHits& b, bool inAnchor, int dy)
 {
     if (a.LineHit != b.LineHit || a.HitPending != b.HitPending || a.Result != b.Result)
         return false;
-    return !inAnchor || (SameShifted(a.HitRect, b.HitRect, dy) && SameShifted(a.FocusRect, b.FocusRect, dy));
+    const auto sameCorner = [dy](const TRect& p, const TRect& q) {
+        return p.Left == q.Left && p.Top == SatAdd(q.Top, dy);
+    };
+    return !inAnchor || (sameCorner(a.HitRect, b.HitRect) && sameCorner(a.FocusRect, b.FocusRect));
 }
 
 int LevelOf(const ParagraphAnalysis::Place& place) { return place.Found ? place.Found->ParagraphLevel : 0; }
@@ -41,7 +43,7 @@ LineStart LineStart::Of(const MarkupRenderState& st, const Canvas& canvas, std::
     start.Flow = st.Flow;
     start.MeasureCarry = st.MeasureCarry;
     start.DrawCarry = st.DrawCarry;
-    start.LineRect = st.Line.LineRect;
+    start.LineTop = st.Line.LineRect.Top;
     start.LineAlign = st.Line.LineAlign;
     start.Hits = st.Hits;
     start.CanvasFont = canvas.font;
@@ -67,7 +69,7 @@ void LineStart::Restore(MarkupRenderState& st, Canvas& canvas) const
     st.Flow = Flow;
     st.MeasureCarry = MeasureCarry;
     st.DrawCarry = DrawCarry;
-    st.Line.LineRect = LineRect;
+    st.Line.LineRect.Top = LineTop;
     st.Line.LineAlign = LineAlign;
     st.Hits = Hits;
     canvas.font = CanvasFont;
@@ -90,7 +92,7 @@ bool LineStart::LeadsOnAs(const LineStart& other, int dy) const
                             PenWidth == other.PenWidth && Anchor.Index == other.Anchor.Index &&
                             Anchor.Text == other.Anchor.Text && Anchor.Brush == other.Anchor.Brush;
     return sameCanvas && Flow == other.Flow && MeasureCarry.CanvasFont == other.MeasureCarry.CanvasFont &&
-           DrawCarry.CanvasFont == other.DrawCarry.CanvasFont && SameShifted(LineRect, other.LineRect, dy) &&
+           DrawCarry.CanvasFont == other.DrawCarry.CanvasFont && LineTop == SatAdd(other.LineTop, dy) &&
            LineAlign == other.LineAlign && SameHits(Hits, other.Hits, Flow.InAnchor, dy) &&
            PastBottom == other.PastBottom && SameAnalysisAhead(*this, other);
 }

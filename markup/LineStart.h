@@ -15,7 +15,7 @@ struct LineStart {
     TextFlow Flow;
     PassCarry MeasureCarry;
     PassCarry DrawCarry;
-    TRect LineRect; // Top: where the line starts
+    int LineTop = 0; // the line's other sides are the bounds'
     LineAlignment LineAlign = laStart;
     AnchorHits Hits;
     Font CanvasFont;

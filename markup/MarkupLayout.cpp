@@ -40,11 +40,23 @@ struct TableSizes {
 // Where a layout that goes on after an edit comes back to the lines of the
 // layout before it.
 struct Return {
-    std::size_t Mark;      // into the old layout's marks
-    int Dy;                // how much lower the lines are now
-    std::optional<TSize> Drawn; // what was drawn, where the old layout's tail decides it
+    std::size_t Mark; // into the old layout's marks
+    int Dy;           // how much lower the lines are now
     LineStart Now;
+    // The old mark from which the lines after are laid out again, as the
+    // bottom of the bounds falls among them, before or after they move.
+    std::optional<std::size_t> RedoFrom;
 };
+
+// The first mark from `from` on whose lines reach below the bottom, as they
+// stand or dy lower: the lines before it are drawn either way.
+std::optional<std::size_t> FirstMarkBelow(const std::vector<LayoutMark>& marks, std::size_t from, int bottom, int dy)
+{
+    for (std::size_t k = from; k < marks.size(); ++k)
+        if (marks[k].Reach > bottom || SatAdd(marks[k].Reach, dy) > bottom)
+            return k;
+    return std::nullopt;
+}
 
 // What an old layout's lines after an edit are to be known by.
 class OldLines {
@@ -52,14 +64,11 @@ public:
     OldLines(const MarkupLayout& old, const MarkupEdit& edit, int bottom)
         : marks_(old.Marks), editEnd_(edit.At + edit.Inserted),
           delta_(static_cast<std::ptrdiff_t>(edit.Inserted) - static_cast<std::ptrdiff_t>(edit.Removed)),
-          bottom_(bottom), drawn_(old.Whole.Drawn)
+          bottom_(bottom)
     {
-        reach_.resize(marks_.size() + 1, INT_MIN);
         widest_.resize(marks_.size() + 1, 0);
-        for (std::size_t k = marks_.size(); k-- > 0;) {
-            reach_[k] = std::max(reach_[k + 1], marks_[k].Reach);
+        for (std::size_t k = marks_.size(); k-- > 0;)
             widest_[k] = std::max(widest_[k + 1], marks_[k].Widest);
-        }
     }
 
     // The layout now at a line start comes back to the old one's lines there.
@@ -73,38 +82,28 @@ public:
         if (mark == marks_.end() || mark->Start.Offset != old)
             return std::nullopt;
         const std::size_t k = static_cast<std::size_t>(mark - marks_.begin());
-        Return found{k, 0, std::nullopt, LineStart::Of(st, canvas, offset)};
-        found.Dy = SatSub(found.Now.LineRect.Top, mark->Start.LineRect.Top);
+        Return found{k, 0, LineStart::Of(st, canvas, offset), std::nullopt};
+        found.Dy = SatSub(found.Now.LineTop, mark->Start.LineTop);
         if (!found.Now.LeadsOnAs(mark->Start, found.Dy))
             return std::nullopt;
         if (mark->Start.PastBottom)
             return found; // the lines after are only measured
-        // Drawn down to the bottom either way: the lines after stay inside.
-        if (reach_[k] <= bottom_ && SatAdd(reach_[k], found.Dy) <= bottom_)
-            return found;
-        if (found.Dy != 0)
-            return std::nullopt; // the drawing would stop at another line
-        // The drawing stops at the same line: as wide as the widest drawn.
-        if (drawn_.cx > mark->Start.MaxWidth)
-            found.Drawn = TSize{std::max(found.Now.MaxWidth, drawn_.cx), drawn_.cy};
-        else if (found.Now.MaxWidth >= mark->Start.MaxWidth)
-            found.Drawn = TSize{found.Now.MaxWidth, drawn_.cy};
-        else
-            return std::nullopt; // which of the old lines was widest is not known
+        found.RedoFrom = FirstMarkBelow(marks_, k, bottom_, found.Dy);
+        if (found.RedoFrom == k)
+            return std::nullopt; // nothing to take back before the drawing stops
         return found;
     }
 
     int WidestFrom(std::size_t k) const { return widest_[k]; }
     std::ptrdiff_t Delta() const { return delta_; }
+    std::size_t EditEnd() const { return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(editEnd_) - delta_); } // in the old markup
 
 private:
     const std::vector<LayoutMark>& marks_;
     std::size_t editEnd_;
     std::ptrdiff_t delta_;
     int bottom_;
-    TSize drawn_;
-    std::vector<int> reach_;  // the lowest reach of the lines from each mark on
-    std::vector<int> widest_; // the widest of them
+    std::vector<int> widest_; // the widest of the lines from each mark on
 };
 
 // Keeps marks as a layout goes, and, going on after an edit, stops it where
@@ -267,7 +266,7 @@ void MoveMark(LayoutMark& mark, const MarkMove& move)
 {
     LineStart& s = mark.Start;
     s.Offset = Moved(s.Offset, move.Delta);
-    s.LineRect = Offset(s.LineRect, 0, move.Dy);
+    s.LineTop = SatAdd(s.LineTop, move.Dy);
     s.Hits.HitRect = Offset(s.Hits.HitRect, 0, move.Dy);
     s.Hits.FocusRect = Offset(s.Hits.FocusRect, 0, move.Dy);
     if (s.Analysis.Found && s.Analysis.Start < move.OldEditEnd) {
@@ -306,7 +305,8 @@ bool CanGoOn(const MarkupLayout& old, const TRect& bounds, const MarkupArgs& arg
     // Each edit leaves the texts of the lines it replaced in the drawing:
     // past a point, laying it all out anew costs less than keeping them.
     const bool textsKept = old.Drawing.TextBytes() <= 2 * old.TextBytesLaidOut + 64 * kMarkSpacing;
-    return !old.Error && !old.HitsApart && !old.Whole.HitTestParted && old.Whole.EntangledAnchors.empty() &&
+    return !old.Error && !old.HitsApart && !old.Whole.HitTestParted && !old.Whole.FillsBounds &&
+           old.Whole.EntangledAnchors.empty() &&
            !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && textsKept &&
            FarFromTheLimits(bounds, old.Whole.TotalHeight);
 }
@@ -373,21 +373,18 @@ void SortEntangled(std::vector<int>& entangled)
 
 } // namespace
 
-std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer, std::string_view markup,
-                                           const MarkupEdit& edit, const TRect& bounds, MarkupArgs args)
-{
-    bool tokensFree = false;
-    args = LayoutArgsOf(measurer, args, tokensFree);
-    if (!tokensFree || !CanGoOn(old, bounds, args))
-        return std::nullopt;
-    std::size_t resumeMark = 0;
-    const LineStart start = ResumeStart(old, markup, edit, args, resumeMark);
-    const LayoutMark& resume = old.Marks[resumeMark];
-    const OldLines oldLines(old, edit, Saturated(bounds).Bottom);
+namespace {
 
+// Goes on with old from its mark `from`, whose start is `start` now: to the
+// end, or, where lines are given to return to, until the layout comes back
+// to them. args are a layout's own.
+std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::string_view markup, std::size_t from,
+                                 const LineStart& start, const OldLines* lines, const TRect& bounds, MarkupArgs args)
+{
+    const LayoutMark& resume = old.Marks[from];
     MarkupLayout layout;
     layout.TextBytesLaidOut = old.TextBytesLaidOut;
-    layout.Marks.assign(old.Marks.begin(), old.Marks.begin() + static_cast<std::ptrdiff_t>(resumeMark));
+    layout.Marks.assign(old.Marks.begin(), old.Marks.begin() + static_cast<std::ptrdiff_t>(from));
     // The marks before in the window analysed again stand in it as it reads now.
     for (LayoutMark& mark : layout.Marks)
         if (mark.Start.Analysis.Found == resume.Start.Analysis.Found)
@@ -398,7 +395,7 @@ std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer,
     HitMapBuilder hits(layout.Hits, resume.Hits);
     args.Recorder = &hits;
     const TableSizes base{start.PlainText, start.AnchorNames, start.LineStarts, start.DrawnTexts};
-    MarkKeeper keeper(layout.Marks, recorder, &hits, base, &oldLines);
+    MarkKeeper keeper(layout.Marks, recorder, &hits, base, lines);
     args.Lines = &keeper;
     MarkupResult middle;
     middle.Drawn = old.Whole.Drawn;
@@ -410,7 +407,7 @@ std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer,
         return std::nullopt; // a layout anew meets it again and keeps what came before it
     }
     measurer.font = entryFont;
-    if (middle.HitTestParted)
+    if (middle.HitTestParted || middle.FillsBounds)
         return std::nullopt;
 
     MarkupResult& whole = layout.Whole;
@@ -429,7 +426,9 @@ std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer,
         whole.TotalHeight = middle.TotalHeight;
         whole.AnchorCount = middle.AnchorCount;
         whole.Drawn = middle.Drawn;
-        whole.EntangledAnchors = std::move(middle.EntangledAnchors);
+        whole.EntangledAnchors.insert(whole.EntangledAnchors.end(), middle.EntangledAnchors.begin(),
+                                      middle.EntangledAnchors.end());
+        SortEntangled(whole.EntangledAnchors);
         return layout;
     }
 
@@ -438,22 +437,24 @@ std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer,
     if (back.Now.TotalHeight <= 0) // the lines so far have no height, which the end may have given them
         return std::nullopt;
     const HitMapPosition hitsNow = hits.Position();
-    MarkMove move{edit.At + edit.Removed,
-                  oldLines.Delta(),
-                  back.Dy,
-                  back.Now.Analysis,
-                  static_cast<std::ptrdiff_t>(base.PlainText + middle.PlainText.size()) -
-                      static_cast<std::ptrdiff_t>(rejoined.Start.PlainText),
-                  static_cast<std::ptrdiff_t>(base.AnchorNames + middle.AnchorNames.size()) -
-                      static_cast<std::ptrdiff_t>(rejoined.Start.AnchorNames),
-                  static_cast<std::ptrdiff_t>(base.LineStarts + middle.LineStarts.size()) -
-                      static_cast<std::ptrdiff_t>(rejoined.Start.LineStarts),
-                  static_cast<std::ptrdiff_t>(recorder.OpCount()) - static_cast<std::ptrdiff_t>(rejoined.Ops),
-                  static_cast<std::ptrdiff_t>(hitsNow.Boxes) - static_cast<std::ptrdiff_t>(rejoined.Hits.Boxes),
-                  static_cast<std::ptrdiff_t>(hitsNow.Closers) - static_cast<std::ptrdiff_t>(rejoined.Hits.Closers),
-                  static_cast<std::ptrdiff_t>(hitsNow.Anchors) - static_cast<std::ptrdiff_t>(rejoined.Hits.Anchors),
-                  rejoined.Hits.Boxes,
-                  hitsNow.Unclosed};
+    const MarkMove move{lines->EditEnd(),
+                        lines->Delta(),
+                        back.Dy,
+                        back.Now.Analysis,
+                        static_cast<std::ptrdiff_t>(base.PlainText + middle.PlainText.size()) -
+                            static_cast<std::ptrdiff_t>(rejoined.Start.PlainText),
+                        static_cast<std::ptrdiff_t>(base.AnchorNames + middle.AnchorNames.size()) -
+                            static_cast<std::ptrdiff_t>(rejoined.Start.AnchorNames),
+                        static_cast<std::ptrdiff_t>(base.LineStarts + middle.LineStarts.size()) -
+                            static_cast<std::ptrdiff_t>(rejoined.Start.LineStarts),
+                        static_cast<std::ptrdiff_t>(recorder.OpCount()) - static_cast<std::ptrdiff_t>(rejoined.Ops),
+                        static_cast<std::ptrdiff_t>(hitsNow.Boxes) - static_cast<std::ptrdiff_t>(rejoined.Hits.Boxes),
+                        static_cast<std::ptrdiff_t>(hitsNow.Closers) -
+                            static_cast<std::ptrdiff_t>(rejoined.Hits.Closers),
+                        static_cast<std::ptrdiff_t>(hitsNow.Anchors) -
+                            static_cast<std::ptrdiff_t>(rejoined.Hits.Anchors),
+                        rejoined.Hits.Boxes,
+                        hitsNow.Unclosed};
     layout.Drawing = recorder.Splice(rejoined.Ops, back.Dy);
     hits.Splice(rejoined.Hits, back.Dy);
 
@@ -461,16 +462,17 @@ std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer,
     Replace(whole.AnchorNames, base.AnchorNames, rejoined.Start.AnchorNames, std::move(middle.AnchorNames));
     Replace(whole.LineStarts, base.LineStarts, rejoined.Start.LineStarts, std::move(middle.LineStarts));
     for (std::size_t i = base.LineStarts + middle.LineStarts.size(); i < whole.LineStarts.size(); ++i)
-        whole.LineStarts[i] = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(whole.LineStarts[i]) + move.PlainText);
-    whole.MaxWidth = std::max(back.Now.MaxWidth, oldLines.WidestFrom(back.Mark));
+        whole.LineStarts[i] =
+            static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(whole.LineStarts[i]) + move.PlainText);
+    whole.MaxWidth = std::max(back.Now.MaxWidth, lines->WidestFrom(back.Mark));
     whole.TotalHeight = SatAdd(whole.TotalHeight, back.Dy);
     whole.EntangledAnchors = std::move(middle.EntangledAnchors);
     SortEntangled(whole.EntangledAnchors);
-    if (back.Now.PastBottom)
-        whole.Drawn = middle.Drawn;
-    else
-        whole.Drawn = back.Drawn.value_or(TSize{whole.MaxWidth, whole.TotalHeight});
+    // Past the bottom, the lines after are only measured; short of it, they
+    // are all drawn, unless the bottom falls among them.
+    whole.Drawn = back.Now.PastBottom ? middle.Drawn : TSize{whole.MaxWidth, whole.TotalHeight};
 
+    const std::size_t movedFrom = layout.Marks.size();
     int running = back.Now.MaxWidth;
     for (std::size_t k = back.Mark; k < old.Marks.size(); ++k) {
         LayoutMark mark = std::move(old.Marks[k]);
@@ -479,7 +481,41 @@ std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer,
         running = std::max(running, mark.Widest);
         layout.Marks.push_back(std::move(mark));
     }
-    return layout;
+    if (!back.RedoFrom)
+        return layout;
+    const std::size_t redo = movedFrom + (*back.RedoFrom - back.Mark);
+    const LineStart redoStart = layout.Marks[redo].Start;
+    return GoOn(std::move(layout), measurer, markup, redo, redoStart, nullptr, bounds, args);
+}
+
+} // namespace
+
+std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer, std::string_view markup,
+                                           const MarkupEdit& edit, const TRect& bounds, MarkupArgs args)
+{
+    bool tokensFree = false;
+    args = LayoutArgsOf(measurer, args, tokensFree);
+    if (!tokensFree || !CanGoOn(old, bounds, args))
+        return std::nullopt;
+    std::size_t resumeMark = 0;
+    const LineStart start = ResumeStart(old, markup, edit, args, resumeMark);
+    const OldLines lines(old, edit, Saturated(bounds).Bottom);
+    return GoOn(std::move(old), measurer, markup, resumeMark, start, &lines, bounds, args);
+}
+
+std::optional<MarkupLayout> RefitMarkup(MarkupLayout&& old, Canvas& measurer, std::string_view markup, int oldBottom,
+                                        const TRect& bounds, MarkupArgs args)
+{
+    bool tokensFree = false;
+    args = LayoutArgsOf(measurer, args, tokensFree);
+    if (!tokensFree || !CanGoOn(old, bounds, args))
+        return std::nullopt;
+    const int newBottom = Saturated(bounds).Bottom;
+    const std::optional<std::size_t> below = FirstMarkBelow(old.Marks, 0, std::min(oldBottom, newBottom), 0);
+    if (!below)
+        return std::move(old); // every line is drawn either way
+    const LineStart start = old.Marks[*below].Start;
+    return GoOn(std::move(old), measurer, markup, *below, start, nullptr, bounds, args);
 }
 
 } // namespace lumetta

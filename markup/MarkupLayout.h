@@ -74,4 +74,11 @@ MarkupEdit EditBetween(std::string_view before, std::string_view after);
 std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& layout, Canvas& measurer, std::string_view markup,
                                            const MarkupEdit& edit, const TRect& bounds, MarkupArgs args);
 
+// The layout made in bounds as tall as oldBottom reaches, made again in
+// bounds that differ only there: from the first kept line start whose
+// lines reach below either bottom. None where that cannot be done (the
+// layout is then spent).
+std::optional<MarkupLayout> RefitMarkup(MarkupLayout&& old, Canvas& measurer, std::string_view markup, int oldBottom,
+                                        const TRect& bounds, MarkupArgs args);
+
 } // namespace lumetta

@@ -153,7 +153,7 @@ std::string TidyMarkup(std::mt19937& random, int pieceCount)
     std::vector<std::string> pieces;
     for (const std::string& piece : MarkupPieces())
         if (piece.rfind("<A", 0) != 0 && piece.rfind("<a", 0) != 0 && piece.rfind("</A", 0) != 0 &&
-            piece.rfind("<#", 0) != 0)
+            piece.rfind("<#", 0) != 0 && piece.rfind("<BODY", 0) != 0)
             pieces.push_back(piece);
     pieces.push_back("<A href=\"p1\">one</A> ");
     pieces.push_back("<A href=\"p2\">two words</A>");
@@ -273,6 +273,33 @@ TEST(RelayoutTest, AnEditLaysOutOnlyTheLinesNearIt)
     ASSERT_TRUE(relaid);
     EXPECT_LT(measurer.measured, whole / 20);
     ExpectAsLaidOutAnew(*relaid, LayOutMarkup(measurer, edited, bounds, bounds, {}), bounds, "a value");
+}
+
+// A label made taller or shorter draws the lines that now fit, and no others.
+TEST(RelayoutTest, ALayoutRefitToAnotherHeightIsAsItWouldBeAnew)
+{
+    std::mt19937 random(13);
+    for (int i = 0; i < 12; ++i) {
+        const std::string markup = LabelText(random, 30);
+        FixedCanvas measurer;
+        TRect bounds{0, 0, 280, 0};
+        const int full = LayOutMarkup(measurer, markup, {0, 0, 280, kCoordLimit / 8}, {0, 0, 280, kCoordLimit / 8}, {})
+                             .Whole.TotalHeight;
+        std::uniform_int_distribution<int> height(full / 2, full + 40);
+        bounds.Bottom = height(random);
+        MarkupLayout layout = LayOutMarkup(measurer, markup, bounds, bounds, {});
+        for (int j = 0; j < 4; ++j) {
+            const int oldBottom = bounds.Bottom;
+            bounds.Bottom = j % 2 ? oldBottom + height(random) % 30 - 15 : height(random);
+            std::optional<MarkupLayout> refit = RefitMarkup(std::move(layout), measurer, markup, oldBottom, bounds, {});
+            ASSERT_TRUE(refit);
+            const std::string what = "from " + std::to_string(oldBottom) + " to " + std::to_string(bounds.Bottom);
+            ExpectAsLaidOutAnew(*refit, LayOutMarkup(measurer, markup, bounds, bounds, {}), bounds, what);
+            if (HasFailure())
+                return;
+            layout = std::move(*refit);
+        }
+    }
 }
 
 TEST(RelayoutTest, EditBetweenFindsTheChangedBytes)
