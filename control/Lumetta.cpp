@@ -576,7 +576,9 @@ void TLumettaPrivate::DisplayTextChanged()
     if (pictures_)
         pictures_->ForgetPictures(); // pictures are decoded once per markup
     hoverIndex_ = -1;
-    Relayout();
+    document_.TextChanged();
+    paramNames_.reset();
+    q_func()->update();
     ContentSizeChanged();
     MarkupTextChanged();
 }

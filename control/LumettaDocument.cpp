@@ -10,6 +10,15 @@ void LumettaDocument::Stale()
     failed_.reset();
     pictures_.reset();
     measured_.clear();
+    text_.clear();
+    textChanged_ = false;
+}
+
+void LumettaDocument::TextChanged()
+{
+    textChanged_ = true;
+    failed_.reset();
+    measured_.clear();
 }
 
 // A new size (which a hidden control hears of only when shown) needs the
@@ -18,7 +27,8 @@ void LumettaDocument::Stale()
 bool LumettaDocument::Holds() const
 {
     try {
-        return layout_ && hitBounds_ == owner_.HitBounds() && (!pictures_ || pictures_->StillAnswered());
+        return layout_ && !textChanged_ && hitBounds_ == owner_.HitBounds() &&
+               (!pictures_ || pictures_->StillAnswered());
     } catch (const ImageError&) {
         return false;
     }
@@ -35,16 +45,56 @@ MarkupArgs LumettaDocument::Args(MarkupArgs args, NotedPictures* pictures)
     return args;
 }
 
+// Only where the layout was drawn where hits are tested, which a frame
+// changes only with the width, and the pictures it drew read as they did.
+bool LumettaDocument::GoneOn()
+{
+    try {
+        if (!layout_ || (pictures_ && !pictures_->StillAnswered()))
+            return false;
+    } catch (const ImageError&) {
+        return false;
+    }
+    QtCanvas measurer(nullptr, owner_.Colors());
+    const TRect bounds = owner_.PrepareMarkupCanvas(measurer);
+    const TRect hitBounds = owner_.HitBounds();
+    if (bounds != hitBounds || bounds_ != hitBounds_ || bounds.Left != bounds_.Left || bounds.Top != bounds_.Top ||
+        bounds.Right != bounds_.Right)
+        return false;
+    std::optional<MarkupLayout> kept = std::move(layout_);
+    layout_.reset();
+    const MarkupArgs args = Args(pictures_.get());
+    if (textChanged_) {
+        std::string text = owner_.DisplayText();
+        const MarkupEdit edit = EditBetween(text_, text);
+        text_ = std::move(text);
+        textChanged_ = false;
+        kept = RelayOutMarkup(std::move(*kept), measurer, text_, edit, bounds_, args);
+    }
+    if (kept && bounds.Bottom != bounds_.Bottom)
+        kept = RefitMarkup(std::move(*kept), measurer, text_, bounds_.Bottom, bounds, args);
+    if (!kept)
+        return false;
+    bounds_ = bounds;
+    hitBounds_ = hitBounds;
+    layout_ = std::move(kept);
+    ++generation_;
+    failed_.reset();
+    return true;
+}
+
 const MarkupLayout& LumettaDocument::Layout()
 {
-    if (Holds())
+    if (Holds() || GoneOn())
         return *layout_;
     const MarkupArgs ownerArgs = owner_.LayoutArgs();
     pictures_ = ownerArgs.Pictures ? std::make_unique<NotedPictures>(*ownerArgs.Pictures) : nullptr;
     QtCanvas measurer(nullptr, owner_.Colors());
     bounds_ = owner_.PrepareMarkupCanvas(measurer);
     hitBounds_ = owner_.HitBounds();
-    layout_ = LayOutMarkup(measurer, owner_.DisplayText(), bounds_, hitBounds_, Args(ownerArgs, pictures_.get()));
+    text_ = owner_.DisplayText();
+    textChanged_ = false;
+    layout_ = LayOutMarkup(measurer, text_, bounds_, hitBounds_, Args(ownerArgs, pictures_.get()));
     ++generation_;
     failed_.reset();
     if (!layout_->Error)
@@ -63,7 +113,7 @@ const AnchorHitMap& LumettaDocument::Hits()
     if (layout.HitsApart) {
         QtCanvas measurer(nullptr, owner_.Colors());
         owner_.PrepareMarkupCanvas(measurer);
-        layout_->Hits = AnchorHitMap::Build(measurer, owner_.DisplayText(), hitBounds_, Args(pictures_.get()));
+        layout_->Hits = AnchorHitMap::Build(measurer, text_, hitBounds_, Args(pictures_.get()));
         layout_->HitsApart = false;
     }
     return layout_->Hits;
@@ -115,8 +165,12 @@ std::optional<TSize> LumettaDocument::Draw(Canvas& canvas, const TRect& bounds, 
 
 QSize LumettaDocument::MeasuredAt(int width)
 {
-    if (Holds() && bounds_.Width() == width)
-        return {layout_->Whole.MaxWidth, layout_->Whole.TotalHeight};
+    // The kept layout answers for its width, once it is brought up to date.
+    if (layout_ && bounds_.Width() == width) {
+        const MarkupLayout& layout = Layout();
+        if (!layout.Error && bounds_.Width() == width)
+            return {layout.Whole.MaxWidth, layout.Whole.TotalHeight};
+    }
     const auto kept = measured_.find(width);
     if (kept != measured_.end())
         return kept->second;

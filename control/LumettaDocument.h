@@ -43,6 +43,9 @@ public:
 
     // Anything a layout depends on changed.
     void Stale();
+    // The markup changed and nothing else: the next layout goes on from the
+    // kept one where it can, laying out only the lines near the change.
+    void TextChanged();
     // The kept layout, made if there is none or a picture it drew reads
     // differently now. A layout that a picture's error ended is not kept:
     // the next call tries again.
@@ -70,6 +73,9 @@ public:
 
 private:
     bool Holds() const;
+    // The kept layout made again for a changed markup or a new height from
+    // the lines it has that still hold; false where that cannot be done.
+    bool GoneOn();
     // The owner's arguments with the document's own: pictures noted when
     // given, the analysis kept, the drawn text noted once asked for.
     MarkupArgs Args(NotedPictures* pictures);
@@ -78,6 +84,8 @@ private:
 
     DocumentOwner& owner_;
     std::optional<MarkupLayout> layout_;
+    std::string text_;          // the markup the kept layout was made of
+    bool textChanged_ = false;  // since the kept layout was made
     std::optional<MarkupLayout> failed_; // the last layout a picture's error ended, until the next
     TRect bounds_;                       // where the kept layout lies
     TRect hitBounds_;                    // and where its hits are tested

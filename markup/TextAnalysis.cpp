@@ -139,6 +139,29 @@ std::size_t OutsideTags(std::string_view text, std::size_t offset, std::size_t e
     return TextCut(text, offset, end);
 }
 
+// A long paragraph's window ends at a tag that its own bytes and the text
+// before it pick, one tag in so many, wherever the window began: an edit,
+// which moves the bytes after it, leaves the ends of the windows after it
+// where they were, and a layout of the edited markup comes back to the
+// windows it had. Short windows end at the first tag past their size, and
+// a window goes no further than a few windows' worth.
+bool EndsWindow(std::string_view text, std::size_t tagAt, std::size_t length, std::size_t window)
+{
+    if (window < ParagraphAnalysis::kWindow)
+        return length >= window;
+    if (length < window / 4)
+        return false;
+    if (length >= 4 * window)
+        return true;
+    constexpr std::size_t kBefore = 32;
+    constexpr std::size_t kOfTag = 16;
+    const std::size_t from = tagAt - std::min(tagAt, kBefore);
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : text.substr(from, tagAt - from + kOfTag))
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return (hash >> 24) == 0; // one tag in 256
+}
+
 WindowLimit NaturalLimit(ParagraphAnalysis::Markup markup, std::size_t offset)
 {
     const std::string_view text = markup.Text;
@@ -153,7 +176,7 @@ WindowLimit NaturalLimit(ParagraphAnalysis::Markup markup, std::size_t offset)
             break;
         if (StartsParagraph(tag) || close == std::string_view::npos)
             return {i, false};
-        if (i - offset >= markup.Window)
+        if (EndsWindow(text, i, i - offset, markup.Window))
             return {i, true};
         i += close + 1;
     }

@@ -259,20 +259,25 @@ TEST(RelayoutTest, AnEditInsideAnAnalysedWindowLaysOutAsItWouldAnew)
 TEST(RelayoutTest, AnEditLaysOutOnlyTheLinesNearIt)
 {
     std::mt19937 random(3);
-    const std::string markup = LabelText(random, 100);
+    std::string markup = LabelText(random, 300); // one paragraph of many analysis windows
     const TRect bounds{0, 0, 300, kCoordLimit / 8};
     CountingCanvas measurer;
     MarkupLayout layout = LayOutMarkup(measurer, markup, bounds, bounds, {});
     const int whole = measurer.measured;
-    std::string edited = markup;
-    const std::size_t value = edited.find("\">opt", edited.size() / 2) + 2;
-    edited.replace(value, edited.find('<', value) - value, "a new value");
-    measurer.measured = 0;
-    const std::optional<MarkupLayout> relaid =
-        RelayOutMarkup(std::move(layout), measurer, edited, EditBetween(markup, edited), bounds, {});
-    ASSERT_TRUE(relaid);
-    EXPECT_LT(measurer.measured, whole / 20);
-    ExpectAsLaidOutAnew(*relaid, LayOutMarkup(measurer, edited, bounds, bounds, {}), bounds, "a value");
+    const std::string values[] = {"a new value", "changed", "changed again"};
+    for (int i = 0; i < 12; ++i) {
+        std::string edited = markup;
+        const std::size_t value = edited.find("\">opt", edited.size() * i / 12) + 2;
+        edited.replace(value, edited.find('<', value) - value, values[i % 3]);
+        measurer.measured = 0;
+        std::optional<MarkupLayout> relaid =
+            RelayOutMarkup(std::move(layout), measurer, edited, EditBetween(markup, edited), bounds, {});
+        ASSERT_TRUE(relaid);
+        EXPECT_LT(measurer.measured, whole / 30) << "edit " << i;
+        layout = std::move(*relaid);
+        markup = edited;
+    }
+    ExpectAsLaidOutAnew(layout, LayOutMarkup(measurer, markup, bounds, bounds, {}), bounds, "values");
 }
 
 // A label made taller or shorter draws the lines that now fit, and no others.
