@@ -619,10 +619,14 @@ bool TLumettaPrivate::StoreParamValue(const std::string& name, const std::string
     Q_Q(TLumetta);
     const std::string before = htmlText_->Text();
     std::string text = before;
-    if (!ReplaceParamValue(text, name, value) || (when == StoreWhen::Changed && text == before))
+    if (!ReplaceParamValue(text, name, value))
+        return false;
+    const MarkupEdit edit = EditBetween(before, text);
+    if (when == StoreWhen::Changed && edit.Removed == 0 && edit.Inserted == 0)
         return false;
     const Survival alive(q);
-    htmlText_->SetText(text); // the owner hears of it through htmlTextChanged
+    // the owner hears of it through htmlTextChanged
+    htmlText_->ReplaceText(edit.At, edit.Removed, std::string_view(text).substr(edit.At, edit.Inserted));
     if (alive)
         RefreshHoverRect();
     return true;

@@ -36,10 +36,6 @@ HitMapBuilder::HitMapBuilder(AnchorHitMap& map, const HitMapPosition& from)
     // The boxes still open there are taken by a closer to come.
     for (std::size_t i = from.Unclosed; i < map.boxes_.size(); ++i)
         map.boxes_[i].Closer = AnchorHitMap::kNoCloser;
-    for (std::uint32_t i = 0; i < map.hrefs_.size(); ++i)
-        ids_.emplace(map.hrefs_[i], i);
-    map.firstClosers_.clear();
-    map.index_ = SpanIndex();
 }
 
 HitMapPosition HitMapBuilder::Position() const
@@ -49,6 +45,7 @@ HitMapPosition HitMapBuilder::Position() const
 
 void HitMapBuilder::Splice(const HitMapPosition& to, int dy)
 {
+    const std::size_t boxesNow = map_.boxes_.size();
     const std::size_t closerTo = to.Closers - from_.Closers; // into keptClosers_
     const auto closerAt = static_cast<std::int32_t>(map_.closers_.size());
     // The boxes still open where the map is taken up again go to the closer that took the old ones.
@@ -67,7 +64,16 @@ void HitMapBuilder::Splice(const HitMapPosition& to, int dy)
     }
     map_.anchors_.insert(map_.anchors_.end(), keptAnchors_.begin() + static_cast<std::ptrdiff_t>(to.Anchors - from_.Anchors),
                          keptAnchors_.end());
-    Finish();
+    FindFirstClosers();
+    map_.index_.Splice(from_.Boxes, to.Boxes, boxesNow - from_.Boxes, dy, [this](std::size_t i) {
+        return map_.boxes_[i].Band();
+    });
+}
+
+HitMapPosition HitMapBuilder::KeptEnd() const
+{
+    return {from_.Boxes + keptBoxes_.size(), from_.Closers + keptClosers_.size(), from_.Anchors + keptAnchors_.size(),
+            from_.Boxes + keptBoxes_.size()};
 }
 
 void HitMapBuilder::AnchorOpened(const std::string& href, int index, bool rightToLeft)
@@ -91,14 +97,22 @@ void HitMapBuilder::AnchorClosed(const TRect& rect, int index)
 
 void HitMapBuilder::Finish()
 {
+    FindFirstClosers();
+    for (const AnchorHitMap::Box& box : map_.boxes_) {
+        const auto [top, bottom] = box.Band();
+        map_.index_.Add(top, bottom);
+    }
+    map_.index_.Finish();
+}
+
+void HitMapBuilder::FindFirstClosers()
+{
     map_.firstClosers_.assign(map_.hrefs_.size(), AnchorHitMap::kNoCloser);
     for (const AnchorHitMap::Box& box : map_.boxes_) {
-        map_.index_.Add(box.Area.Top, std::int64_t{box.Area.Bottom} + 1);
         std::int32_t& first = map_.firstClosers_[box.Href];
         if (first == AnchorHitMap::kNoCloser)
             first = box.Closer;
     }
-    map_.index_.Finish();
 }
 
 std::uint32_t HitMapBuilder::Intern(const std::string& href)
@@ -150,13 +164,10 @@ AnchorHit AnchorHitMap::At(int x, int y) const
     const std::int64_t bottom = top + 1;
     const Box* named = nullptr;
     const Box* closed = nullptr;
-    const auto [first, last] = index_.Candidates(top, bottom);
-    for (std::size_t end = last; end > first && !closed;) {
-        const std::size_t start = (end - 1) / SpanIndex::kChunk * SpanIndex::kChunk;
-        if (index_.ChunkMeets(start, top, bottom))
-            FindHits(start, end, x, y, named, closed);
-        end = start;
-    }
+    const auto [first, last] = index_.Chunks(top, bottom);
+    for (std::size_t chunk = last; chunk-- > first && !closed;)
+        if (index_.ChunkMeets(chunk, top, bottom))
+            FindHits(index_.ChunkBegin(chunk), index_.ChunkEnd(chunk), x, y, named, closed);
     AnchorHit hit;
     if (!named)
         return hit;
@@ -169,12 +180,18 @@ AnchorHit AnchorHitMap::At(int x, int y) const
     return hit;
 }
 
+// A map gone on with after an edit may know a name by more than one number:
+// the first closer of any of them.
 std::optional<TRect> AnchorHitMap::FirstRectOf(std::string_view name) const
 {
+    std::int32_t first = kNoCloser;
     for (std::size_t href = 0; href < hrefs_.size(); ++href)
-        if (hrefs_[href] == name && firstClosers_[href] != kNoCloser)
-            return closers_[firstClosers_[href]].Rect;
-    return std::nullopt;
+        if (hrefs_[href] == name && firstClosers_[href] != kNoCloser &&
+            (first == kNoCloser || firstClosers_[href] < first))
+            first = firstClosers_[href];
+    if (first == kNoCloser)
+        return std::nullopt;
+    return closers_[first].Rect;
 }
 
 std::vector<AnchorEntry> AnchorHitMap::Anchors() const

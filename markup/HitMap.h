@@ -24,6 +24,8 @@ struct HotBox {
     int Bottom = 0;
 
     bool Empty() const { return Left > Right || Top > Bottom; }
+    // The band of y it covers, half-open.
+    std::pair<std::int64_t, std::int64_t> Band() const { return {Top, std::int64_t{Bottom} + 1}; }
     bool Contains(int x, int y) const { return Left <= x && x <= Right && Top <= y && y <= Bottom; }
 };
 
@@ -85,6 +87,8 @@ private:
         HotBox Area;
         std::uint32_t Href;
         std::int32_t Closer; // the first closer after the box, which takes a hit on it
+
+        std::pair<std::int64_t, std::int64_t> Band() const { return Area.Band(); }
     };
     struct Closer {
         TRect Rect;
@@ -132,11 +136,16 @@ public:
     HitMapPosition Position() const;
     // Puts back what the map held from `to` on, moved dy lower, and finishes.
     void Splice(const HitMapPosition& to, int dy);
+    // Where what the map held from the position gone on from ends.
+    HitMapPosition KeptEnd() const;
 
 private:
     std::uint32_t Intern(const std::string& href);
+    void FindFirstClosers();
 
     AnchorHitMap& map_;
+    // The names told so far: going on with a map, a name it knows already is
+    // given another number rather than looked up among all of them.
     std::unordered_map<std::string, std::uint32_t> ids_;
     std::size_t unclosed_ = 0; // the first box no closer has taken yet
     // Gone on with: what the map held from the position on.

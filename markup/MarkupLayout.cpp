@@ -302,9 +302,11 @@ bool FarFromTheLimits(const TRect& bounds, int height)
 
 bool CanGoOn(const MarkupLayout& old, const TRect& bounds, const MarkupArgs& args)
 {
-    // Each edit leaves the texts of the lines it replaced in the drawing:
+    // Each edit leaves the texts and names of the lines it replaced behind:
     // past a point, laying it all out anew costs less than keeping them.
-    const bool textsKept = old.Drawing.TextBytes() <= 2 * old.TextBytesLaidOut + 64 * kMarkSpacing;
+    constexpr unsigned kEditsKept = 256;
+    const bool textsKept = old.Drawing.TextBytes() <= 2 * old.TextBytesLaidOut + 64 * kMarkSpacing &&
+                           old.EditsLaidOut < kEditsKept;
     return !old.Error && !old.HitsApart && !old.Whole.HitTestParted && !old.Whole.FillsBounds &&
            old.Whole.EntangledAnchors.empty() &&
            !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && textsKept &&
@@ -384,6 +386,7 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
     const LayoutMark& resume = old.Marks[from];
     MarkupLayout layout;
     layout.TextBytesLaidOut = old.TextBytesLaidOut;
+    layout.EditsLaidOut = old.EditsLaidOut + 1;
     layout.Marks.assign(old.Marks.begin(), old.Marks.begin() + static_cast<std::ptrdiff_t>(from));
     // The marks before in the window analysed again stand in it as it reads now.
     for (LayoutMark& mark : layout.Marks)
@@ -416,8 +419,8 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
         lineStart = static_cast<std::uint32_t>(lineStart + base.PlainText);
     if (ranToEnd) {
         keeper.EndFirstLine(markup.size());
-        layout.Drawing = recorder.Take();
-        hits.Finish();
+        layout.Drawing = recorder.Splice(recorder.KeptEnd(), 0);
+        hits.Splice(hits.KeptEnd(), 0);
         whole.PlainText.resize(base.PlainText);
         whole.PlainText += middle.PlainText;
         Replace(whole.AnchorNames, base.AnchorNames, whole.AnchorNames.size(), std::move(middle.AnchorNames));

@@ -41,6 +41,7 @@ struct MarkupLayout {
     // Where lines start, for a layout of the markup edited to go on from.
     std::vector<LayoutMark> Marks;
     std::size_t TextBytesLaidOut = 0; // of the drawing, when laid out from the top
+    unsigned EditsLaidOut = 0;        // since then
 
     // The drawing cannot show any anchor hovered or focused as a drawing
     // made with it would; Hovered or Focused (1-based, 0 for none) are to be

@@ -90,6 +90,15 @@ bool PaintRecord::AlwaysDrawn(const Op& op) const
     return kind == OpKind::Text && fonts_[states_[op.State].FontIndex].Orientation != 0;
 }
 
+// Where the index finds an operation: nowhere, for one always drawn.
+std::pair<std::int64_t, std::int64_t> PaintRecord::IndexBand(const Op& op) const
+{
+    if (AlwaysDrawn(op))
+        return {0, 0};
+    const TRect bounds = Bounds(op);
+    return {bounds.Top, bounds.Bottom};
+}
+
 // Where an operation may leave ink: its rectangle, grown by the pen and a
 // pixel for the smoothing of slanted lines.
 TRect PaintRecord::Bounds(const Op& op) const
@@ -159,12 +168,11 @@ void PaintRecord::Replay(Canvas& canvas, const TRect& area, const AnchorStyling&
         for (; nextAlways < alwaysDrawn_.size() && alwaysDrawn_[nextAlways] < end; ++nextAlways)
             draw(alwaysDrawn_[nextAlways]);
     };
-    const auto [first, last] = index_.Candidates(area.Top, area.Bottom);
-    for (std::size_t start = first; start < last; start += SpanIndex::kChunk) {
-        if (!index_.ChunkMeets(start, area.Top, area.Bottom))
+    const auto [first, last] = index_.Chunks(area.Top, area.Bottom);
+    for (std::size_t chunk = first; chunk < last; ++chunk) {
+        if (!index_.ChunkMeets(chunk, area.Top, area.Bottom))
             continue;
-        const std::size_t end = std::min(last, start + SpanIndex::kChunk);
-        for (std::size_t i = start; i < end; ++i) {
+        for (std::size_t i = index_.ChunkBegin(chunk); i < index_.ChunkEnd(chunk); ++i) {
             drawAlwaysBefore(i);
             if (!AlwaysDrawn(ops_[i]) && Meets(Bounds(ops_[i]), area))
                 draw(i);
@@ -224,8 +232,6 @@ PaintRecorder::PaintRecorder(Canvas& measurer, PaintRecord record, std::size_t f
     r.anchorSpans_.erase(firstKept, r.anchorSpans_.end());
     if (!r.anchorSpans_.empty())
         prefixMark_ = r.anchorSpans_.back().Mark;
-    r.alwaysDrawn_.clear();
-    r.index_ = SpanIndex();
     for (std::uint32_t i = 0; i < r.fonts_.size(); ++i)
         fontIds_.emplace(r.fonts_[i], i);
     for (std::uint32_t i = 0; i < r.states_.size(); ++i) {
@@ -344,30 +350,41 @@ PaintRecord PaintRecorder::Splice(std::size_t to, int dy)
         markAtTo = keptSpans_[span].Mark;
     const std::size_t toAt = r.ops_.size();
     const int lastIndex = r.anchorSpans_.empty() ? 0 : r.anchorSpans_.back().Mark.Index;
-    if (markAtTo.Index != lastIndex)
+    if (markAtTo.Index != lastIndex && to < KeptEnd())
         r.anchorSpans_.push_back({static_cast<std::uint32_t>(toAt), markAtTo});
     for (; span < keptSpans_.size(); ++span)
-        r.anchorSpans_.push_back({static_cast<std::uint32_t>(keptSpans_[span].FirstOp - to + toAt), keptSpans_[span].Mark});
+        r.anchorSpans_.push_back(
+            {static_cast<std::uint32_t>(keptSpans_[span].FirstOp - to + toAt), keptSpans_[span].Mark});
+    r.ops_.reserve(toAt + (KeptEnd() - to));
     for (std::size_t i = to - from_; i < keptOps_.size(); ++i) {
         PaintRecord::Op op = keptOps_[i];
         if (dy != 0 && r.KindOf(op) != OpKind::PopClip)
             op.Rect = Offset(op.Rect, 0, dy);
         r.ops_.push_back(op);
     }
-    return Take();
+    // The operations always drawn: those before, the new ones, those after moved.
+    std::vector<std::uint32_t>& always = r.alwaysDrawn_;
+    const auto firstGone = std::lower_bound(always.begin(), always.end(), from_);
+    const auto firstKept = std::lower_bound(firstGone, always.end(), to);
+    std::vector<std::uint32_t> spliced(always.begin(), firstGone);
+    for (std::size_t i = from_; i < toAt; ++i)
+        if (r.AlwaysDrawn(r.ops_[i]))
+            spliced.push_back(static_cast<std::uint32_t>(i));
+    for (auto i = firstKept; i != always.end(); ++i)
+        spliced.push_back(static_cast<std::uint32_t>(*i - to + toAt));
+    always = std::move(spliced);
+    r.index_.Splice(from_, to, toAt - from_, dy, [&r](std::size_t i) { return r.IndexBand(r.ops_[i]); });
+    return std::move(record_);
 }
 
 PaintRecord PaintRecorder::Take()
 {
     PaintRecord& r = record_;
     for (std::size_t i = 0; i < r.ops_.size(); ++i) {
-        if (r.AlwaysDrawn(r.ops_[i])) {
+        if (r.AlwaysDrawn(r.ops_[i]))
             r.alwaysDrawn_.push_back(static_cast<std::uint32_t>(i));
-            r.index_.Add(0, 0);
-        } else {
-            const TRect bounds = r.Bounds(r.ops_[i]);
-            r.index_.Add(bounds.Top, bounds.Bottom);
-        }
+        const auto [top, bottom] = r.IndexBand(r.ops_[i]);
+        r.index_.Add(top, bottom);
     }
     r.index_.Finish();
     r.ops_.shrink_to_fit();

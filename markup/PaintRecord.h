@@ -74,6 +74,7 @@ private:
 
     bool AlwaysDrawn(const Op& op) const;
     TRect Bounds(const Op& op) const;
+    std::pair<std::int64_t, std::int64_t> IndexBand(const Op& op) const;
     void Draw(Canvas& canvas, const Op& op, const AnchorMark& mark, const AnchorStyling& styling,
               DrawnFont& drawn) const;
     std::string_view TextOf(const Op& op) const;
@@ -119,6 +120,8 @@ public:
     // The record gone on with, its operations from `to` on after those
     // recorded, moved dy lower; the recorder is spent.
     PaintRecord Splice(std::size_t to, int dy);
+    // Where the operations gone on from end.
+    std::size_t KeptEnd() const { return from_ + keptOps_.size(); }
 
 private:
     struct FontHash {

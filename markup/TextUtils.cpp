@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -53,13 +54,33 @@ int FindExact(std::string_view sub, std::string_view text)
     return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 
+// The first character is found with memchr in one case, then in the other
+// up to where the first was found: a long markup is searched at its speed,
+// and only as far as the match.
 int FindNoCase(std::string_view sub, std::string_view text)
 {
-    if (sub.empty() || text.empty())
+    if (sub.empty() || sub.size() > text.size())
         return 0;
-    const auto it = std::search(text.begin(), text.end(), sub.begin(), sub.end(),
-                                [](char x, char y) { return FoldCase(x) == FoldCase(y); });
-    return it == text.end() ? 0 : static_cast<int>(it - text.begin()) + 1;
+    const char upper = FoldCase(sub[0]);
+    const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
+    const std::size_t last = text.size() - sub.size(); // the last place a match can start
+    const auto find = [&](char c, std::size_t from, std::size_t to) { // in [from, to]
+        const void* found = std::memchr(text.data() + from, c, to - from + 1);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+    };
+    for (std::size_t from = 0; from <= last;) {
+        std::size_t at = find(lower, from, last);
+        if (upper != lower) {
+            const std::size_t other = find(upper, from, at == std::string_view::npos ? last : at);
+            at = std::min(at, other);
+        }
+        if (at == std::string_view::npos)
+            return 0;
+        if (EqualNoCase(text.substr(at + 1, sub.size() - 1), sub.substr(1)))
+            return static_cast<int>(at) + 1;
+        from = at + 1;
+    }
+    return 0;
 }
 
 int FindNoCasePos(std::string_view sub, std::string_view text, int& pos)
@@ -149,7 +170,11 @@ std::vector<std::string> SplitLines(std::string_view text)
 
 std::string JoinLines(const std::vector<std::string>& lines)
 {
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size();
     std::string text;
+    text.reserve(size);
     for (const std::string& line : lines)
         text += line;
     return text;
@@ -157,9 +182,15 @@ std::string JoinLines(const std::vector<std::string>& lines)
 
 std::string JoinLinesCrLf(const std::vector<std::string>& lines)
 {
-    std::string text;
+    std::size_t size = 0;
     for (const std::string& line : lines)
-        text += line + "\r\n";
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
     return text;
 }
 

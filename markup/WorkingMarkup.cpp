@@ -5,6 +5,25 @@
 
 namespace lumetta {
 
+namespace {
+
+// The first "<#" from `from`: a markup has far fewer "#" than "<".
+std::size_t FindHashTag(std::string_view text, std::size_t from)
+{
+    for (std::size_t at = from + 1; at < text.size();) {
+        const void* hash = std::memchr(text.data() + at, '#', text.size() - at);
+        if (!hash)
+            break;
+        at = static_cast<std::size_t>(static_cast<const char*>(hash) - text.data());
+        if (text[at - 1] == '<')
+            return at - 1;
+        ++at;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 bool WorkingMarkup::Reaches(std::size_t end) const
 {
     // Nothing to remove ahead: what is not yet written reads as it stands.
@@ -87,7 +106,7 @@ void WorkingMarkup::UnwrapHashTags()
     std::size_t from = std::max(front_, hashSearchFrom_);
     // Nothing to remove ahead: the text is searched as it stands, in one go.
     if (pendingClosers_ == 0 && written_ == read_) {
-        p = buffer_.find("<#", from);
+        p = FindHashTag(buffer_, from);
         if (p == std::string::npos) {
             written_ = read_ = hashSearchFrom_ = buffer_.size();
             return;

@@ -33,6 +33,29 @@ std::string TStringList::Text() const { return JoinLinesCrLf(lines_); }
 
 void TStringList::SetText(std::string_view text) { SetLines(SplitLines(text)); }
 
+void TStringList::ReplaceText(std::size_t at, std::size_t removed, std::string_view inserted)
+{
+    constexpr std::string_view kBreaks = "\r\n";
+    std::size_t lineStart = 0;
+    for (std::string& line : lines_) {
+        const std::size_t lineEnd = lineStart + line.size();
+        if (at > lineEnd) {
+            lineStart = lineEnd + 2;
+            continue;
+        }
+        if (at + removed <= lineEnd && inserted.find_first_of(kBreaks) == std::string_view::npos &&
+            line.find_first_of(kBreaks) == std::string::npos) {
+            line.replace(at - lineStart, removed, inserted);
+            Changed();
+            return;
+        }
+        break;
+    }
+    std::string text = Text();
+    text.replace(std::min(at, text.size()), removed, inserted);
+    SetText(text);
+}
+
 void TStringList::Changed()
 {
     if (OnChange)

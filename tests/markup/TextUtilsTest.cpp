@@ -10,6 +10,10 @@ TEST(TextUtils, FindNoCase)
     EXPECT_EQ(FindNoCase("", "abc"), 0);
     EXPECT_EQ(FindNoCase("a", ""), 0);
     EXPECT_EQ(FindNoCase("\xe9", "\xc9"), 0); // bytes above 0x7F are not folded
+    EXPECT_EQ(FindNoCase("ab", "aaAB"), 3);   // the case found first is passed when the rest differs
+    EXPECT_EQ(FindNoCase("hRef", "H h href"), 5);
+    EXPECT_EQ(FindNoCase("abc", "ab"), 0);
+    EXPECT_EQ(FindNoCase("1=", "x1=1"), 2); // a first character without cases
     int pos = -1;
     EXPECT_EQ(FindNoCasePos("B", "abc", pos), 2);
     EXPECT_EQ(pos, 2);

@@ -17,6 +17,8 @@ private slots:
     void SetTextSplitsLines_data();
     void SetTextSplitsLines();
     void TextEndsEveryLine();
+    void ReplaceTextAsSetTextWould_data();
+    void ReplaceTextAsSetTextWould();
     void EveryChangeNotifiesOnce();
     void ImagesTakeTheListSize();
     void DrawOutsideTheListDrawsNothing();
@@ -51,6 +53,40 @@ void ListsTest::TextEndsEveryLine()
     list.SetText(list.Text());
     QCOMPARE(list.Lines(), (Lines{"a", "", "b"}));
     QCOMPARE(TStringList().Text(), std::string());
+}
+
+void ListsTest::ReplaceTextAsSetTextWould_data()
+{
+    QTest::addColumn<Lines>("before");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::newRow("inside a line") << Lines{"ab", "cd"} << 5 << 1 << QByteArray("XY");
+    QTest::newRow("at a line's end") << Lines{"ab", "cd"} << 2 << 0 << QByteArray("!");
+    QTest::newRow("at the very end") << Lines{"ab"} << 4 << 0 << QByteArray("z");
+    QTest::newRow("across a break") << Lines{"ab", "cd"} << 1 << 3 << QByteArray("-");
+    QTest::newRow("a break inserted") << Lines{"ab", "cd"} << 1 << 0 << QByteArray("\r\n");
+    QTest::newRow("a break removed") << Lines{"ab", "cd"} << 2 << 2 << QByteArray();
+    QTest::newRow("a line holding a break") << Lines{"a\rb", "c"} << 0 << 1 << QByteArray("x");
+    QTest::newRow("an empty list") << Lines{} << 0 << 0 << QByteArray("new");
+}
+
+void ListsTest::ReplaceTextAsSetTextWould()
+{
+    QFETCH(Lines, before);
+    QFETCH(int, at);
+    QFETCH(int, removed);
+    QFETCH(QByteArray, inserted);
+    TStringList replaced(before);
+    int changes = 0;
+    replaced.OnChange = [&] { ++changes; };
+    replaced.ReplaceText(at, removed, inserted.toStdString());
+    TStringList set(before);
+    std::string text = set.Text();
+    text.replace(at, removed, inserted.toStdString());
+    set.SetText(text);
+    QCOMPARE(replaced.Lines(), set.Lines());
+    QCOMPARE(changes, 1);
 }
 
 void ListsTest::EveryChangeNotifiesOnce()

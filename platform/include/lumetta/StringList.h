@@ -37,6 +37,10 @@ public:
     // break at the very end starts no further line, so "a\r\n\r\n" is the
     // two lines "a" and "".
     void SetText(std::string_view text);
+    // Replaces bytes [at, at + removed) of Text() with inserted, as setting
+    // the text so changed would; in place, where they lie inside one line
+    // and no line break comes or goes.
+    void ReplaceText(std::size_t at, std::size_t removed, std::string_view inserted);
 
 private:
     void Changed();
