@@ -577,7 +577,6 @@ void TLumettaPrivate::DisplayTextChanged()
         pictures_->ForgetPictures(); // pictures are decoded once per markup
     hoverIndex_ = -1;
     document_.TextChanged();
-    paramNames_.reset();
     q_func()->update();
     ContentSizeChanged();
     MarkupTextChanged();

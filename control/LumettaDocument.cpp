@@ -64,19 +64,25 @@ bool LumettaDocument::GoneOn()
     std::optional<MarkupLayout> kept = std::move(layout_);
     layout_.reset();
     const MarkupArgs args = Args(pictures_.get());
+    bool sameNames = true;
     if (textChanged_) {
         std::string text = owner_.DisplayText();
         const MarkupEdit edit = EditBetween(text_, text);
         text_ = std::move(text);
         textChanged_ = false;
         kept = RelayOutMarkup(std::move(*kept), measurer, text_, edit, bounds_, args);
+        sameNames = kept && kept->SameNames;
     }
-    if (kept && bounds.Bottom != bounds_.Bottom)
+    if (kept && bounds.Bottom != bounds_.Bottom) {
         kept = RefitMarkup(std::move(*kept), measurer, text_, bounds_.Bottom, bounds, args);
+        sameNames = sameNames && kept && kept->SameNames;
+    }
     if (!kept)
         return false;
     bounds_ = bounds;
     hitBounds_ = hitBounds;
+    if (!sameNames)
+        ++namesGeneration_;
     layout_ = std::move(kept);
     ++generation_;
     failed_.reset();
@@ -96,6 +102,7 @@ const MarkupLayout& LumettaDocument::Layout()
     textChanged_ = false;
     layout_ = LayOutMarkup(measurer, text_, bounds_, hitBounds_, Args(ownerArgs, pictures_.get()));
     ++generation_;
+    ++namesGeneration_;
     failed_.reset();
     if (!layout_->Error)
         return *layout_;

@@ -70,6 +70,8 @@ public:
     // Counts the layouts made, so that whoever derives something from one
     // knows whether the layout it read is still the one handed out.
     unsigned Generation() const { return generation_; }
+    // The same for the anchors' names, which most edits leave as they were.
+    unsigned NamesGeneration() const { return namesGeneration_; }
 
 private:
     bool Holds() const;
@@ -93,6 +95,7 @@ private:
     std::map<int, QSize> measured_;
     bool notesDrawnText_ = false;
     unsigned generation_ = 0;
+    unsigned namesGeneration_ = 0;
     // Where the markup's lines may break and how it reads: found once for a
     // markup, whatever width it is laid out at.
     AnalysisStore analyses_;

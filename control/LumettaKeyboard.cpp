@@ -37,10 +37,13 @@ void TLumettaPrivate::SetUpKeyboardAccess()
 QStringList TLumetta::ParamNames() const
 {
     Q_D(const TLumetta);
-    if (!d->paramNames_) {
+    const MarkupResult& layout = d->MeasuredLayout();
+    // Kept while the names stay, which most changes of a value leave them.
+    if (!d->paramNames_ || d->paramNamesGeneration_ != d->document_.NamesGeneration()) {
         d->paramNames_.emplace();
-        for (const std::string& name : d->MeasuredLayout().AnchorNames)
+        for (const std::string& name : layout.AnchorNames)
             *d->paramNames_ << QString::fromStdString(name);
+        d->paramNamesGeneration_ = d->document_.NamesGeneration();
     }
     return *d->paramNames_;
 }
@@ -323,8 +326,14 @@ void TLumettaPrivate::AnnounceFocus()
 void TLumettaPrivate::AnnounceChangedValues(const QStringList& names)
 {
     Q_Q(TLumetta);
+    // Values are compared for a screen reader only: without one, nothing is kept.
+    if (!QAccessible::isActive()) {
+        announcedNames_.clear();
+        announcedText_.clear();
+        return;
+    }
     const std::string text = htmlText_->Text();
-    if (QAccessible::isActive()) {
+    {
         if (names.size() != announcedNames_.size()) {
             QAccessibleEvent reorder(q, QAccessible::ObjectReorder);
             QAccessible::updateAccessibility(&reorder);

@@ -271,6 +271,7 @@ public:
     // Made when first asked for, however const the question.
     mutable LumettaDocument document_{*this};
     mutable std::optional<QStringList> paramNames_;  // its anchors' names
+    mutable unsigned paramNamesGeneration_ = 0;      // of the document's names they were read from
     mutable std::optional<ParamValues> paramValues_; // the parameters' values, by name
     std::optional<QCursor> ownerCursor_;
     bool settingWidgetFont_ = false; // SetFont hands Font to the widget

@@ -64,7 +64,7 @@ void HitMapBuilder::Splice(const HitMapPosition& to, int dy)
     }
     map_.anchors_.insert(map_.anchors_.end(), keptAnchors_.begin() + static_cast<std::ptrdiff_t>(to.Anchors - from_.Anchors),
                          keptAnchors_.end());
-    FindFirstClosers();
+    map_.FindFirstClosers();
     map_.index_.Splice(from_.Boxes, to.Boxes, boxesNow - from_.Boxes, dy, [this](std::size_t i) {
         return map_.boxes_[i].Band();
     });
@@ -97,7 +97,7 @@ void HitMapBuilder::AnchorClosed(const TRect& rect, int index)
 
 void HitMapBuilder::Finish()
 {
-    FindFirstClosers();
+    map_.FindFirstClosers();
     for (const AnchorHitMap::Box& box : map_.boxes_) {
         const auto [top, bottom] = box.Band();
         map_.index_.Add(top, bottom);
@@ -105,14 +105,43 @@ void HitMapBuilder::Finish()
     map_.index_.Finish();
 }
 
-void HitMapBuilder::FindFirstClosers()
+void AnchorHitMap::FindFirstClosers()
 {
-    map_.firstClosers_.assign(map_.hrefs_.size(), AnchorHitMap::kNoCloser);
-    for (const AnchorHitMap::Box& box : map_.boxes_) {
-        std::int32_t& first = map_.firstClosers_[box.Href];
-        if (first == AnchorHitMap::kNoCloser)
+    firstClosers_.assign(hrefs_.size(), kNoCloser);
+    for (const Box& box : boxes_) {
+        std::int32_t& first = firstClosers_[box.Href];
+        if (first == kNoCloser)
             first = box.Closer;
     }
+}
+
+void AnchorHitMap::DropUnusedNames()
+{
+    if (hrefs_.size() <= 2 * anchors_.size() + 64)
+        return;
+    std::vector<bool> used(hrefs_.size(), false);
+    for (const Box& box : boxes_)
+        used[box.Href] = true;
+    for (const Anchor& anchor : anchors_)
+        used[anchor.Href] = true;
+    std::vector<std::string> names;
+    names.reserve(anchors_.size());
+    std::unordered_map<std::string_view, std::uint32_t> ids;
+    std::vector<std::uint32_t> renamed(hrefs_.size(), 0);
+    for (std::size_t i = 0; i < hrefs_.size(); ++i) {
+        if (!used[i])
+            continue;
+        const auto [it, added] = ids.emplace(hrefs_[i], static_cast<std::uint32_t>(names.size()));
+        if (added)
+            names.push_back(hrefs_[i]);
+        renamed[i] = it->second;
+    }
+    for (Box& box : boxes_)
+        box.Href = renamed[box.Href];
+    for (Anchor& anchor : anchors_)
+        anchor.Href = renamed[anchor.Href];
+    hrefs_ = std::move(names);
+    FindFirstClosers();
 }
 
 std::uint32_t HitMapBuilder::Intern(const std::string& href)

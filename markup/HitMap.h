@@ -78,6 +78,9 @@ public:
 
     // The outputs of the layout call besides the hit.
     const MarkupResult& Measured() const { return measured_; }
+    // Names each anchor's name once again, where edits gone on with have
+    // named names more than once, or named some no longer met.
+    void DropUnusedNames();
     std::size_t Bytes() const;
 
 private:
@@ -101,6 +104,7 @@ private:
     };
 
     void FindHits(std::size_t start, std::size_t end, int x, int y, const Box*& named, const Box*& closed) const;
+    void FindFirstClosers();
 
     std::vector<Box> boxes_;
     std::vector<Closer> closers_;
@@ -141,7 +145,6 @@ public:
 
 private:
     std::uint32_t Intern(const std::string& href);
-    void FindFirstClosers();
 
     AnchorHitMap& map_;
     // The names told so far: going on with a map, a name it knows already is

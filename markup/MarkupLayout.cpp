@@ -302,11 +302,10 @@ bool FarFromTheLimits(const TRect& bounds, int height)
 
 bool CanGoOn(const MarkupLayout& old, const TRect& bounds, const MarkupArgs& args)
 {
-    // Each edit leaves the texts and names of the lines it replaced behind:
-    // past a point, laying it all out anew costs less than keeping them.
-    constexpr unsigned kEditsKept = 256;
-    const bool textsKept = old.Drawing.TextBytes() <= 2 * old.TextBytesLaidOut + 64 * kMarkSpacing &&
-                           old.EditsLaidOut < kEditsKept;
+    // Each edit may leave pictures of the lines it replaced behind: now and
+    // then, the layout is made anew.
+    constexpr unsigned kEditsKept = 1024;
+    const bool textsKept = old.EditsLaidOut < kEditsKept;
     return !old.Error && !old.HitsApart && !old.Whole.HitTestParted && !old.Whole.FillsBounds &&
            old.Whole.EntangledAnchors.empty() &&
            !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && textsKept &&
@@ -380,6 +379,17 @@ namespace {
 // Goes on with old from its mark `from`, whose start is `start` now: to the
 // end, or, where lines are given to return to, until the layout comes back
 // to them. args are a layout's own.
+// What the lines an edit replaced drew and named is dropped once it is as
+// much as what the layout holds.
+void DropReplaced(MarkupLayout& layout)
+{
+    if (layout.Drawing.TextBytes() > 2 * layout.TextBytesLaidOut + 64 * kMarkSpacing) {
+        layout.Drawing.DropUndrawnTexts();
+        layout.TextBytesLaidOut = layout.Drawing.TextBytes();
+    }
+    layout.Hits.DropUnusedNames();
+}
+
 std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::string_view markup, std::size_t from,
                                  const LineStart& start, const OldLines* lines, const TRect& bounds, MarkupArgs args)
 {
@@ -390,7 +400,7 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
     layout.Marks.assign(old.Marks.begin(), old.Marks.begin() + static_cast<std::ptrdiff_t>(from));
     // The marks before in the window analysed again stand in it as it reads now.
     for (LayoutMark& mark : layout.Marks)
-        if (mark.Start.Analysis.Found == resume.Start.Analysis.Found)
+        if (mark.Start.Analysis.Found && mark.Start.Analysis.Start == start.Analysis.Start)
             mark.Start.Analysis = start.Analysis;
     layout.Hits = std::move(old.Hits);
     const Font entryFont = measurer.font;
@@ -417,7 +427,13 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
     whole = std::move(old.Whole);
     for (std::uint32_t& lineStart : middle.LineStarts)
         lineStart = static_cast<std::uint32_t>(lineStart + base.PlainText);
+    const auto namesBefore = [&](std::size_t end) {
+        const auto first = whole.AnchorNames.begin() + static_cast<std::ptrdiff_t>(base.AnchorNames);
+        return std::equal(first, whole.AnchorNames.begin() + static_cast<std::ptrdiff_t>(end),
+                          middle.AnchorNames.begin(), middle.AnchorNames.end());
+    };
     if (ranToEnd) {
+        layout.SameNames = namesBefore(whole.AnchorNames.size());
         keeper.EndFirstLine(markup.size());
         layout.Drawing = recorder.Splice(recorder.KeptEnd(), 0);
         hits.Splice(hits.KeptEnd(), 0);
@@ -432,6 +448,7 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
         whole.EntangledAnchors.insert(whole.EntangledAnchors.end(), middle.EntangledAnchors.begin(),
                                       middle.EntangledAnchors.end());
         SortEntangled(whole.EntangledAnchors);
+        DropReplaced(layout);
         return layout;
     }
 
@@ -458,6 +475,7 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
                             static_cast<std::ptrdiff_t>(rejoined.Hits.Anchors),
                         rejoined.Hits.Boxes,
                         hitsNow.Unclosed};
+    layout.SameNames = namesBefore(rejoined.Start.AnchorNames);
     layout.Drawing = recorder.Splice(rejoined.Ops, back.Dy);
     hits.Splice(rejoined.Hits, back.Dy);
 
@@ -484,11 +502,17 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
         running = std::max(running, mark.Widest);
         layout.Marks.push_back(std::move(mark));
     }
-    if (!back.RedoFrom)
+    if (!back.RedoFrom) {
+        DropReplaced(layout);
         return layout;
+    }
     const std::size_t redo = movedFrom + (*back.RedoFrom - back.Mark);
     const LineStart redoStart = layout.Marks[redo].Start;
-    return GoOn(std::move(layout), measurer, markup, redo, redoStart, nullptr, bounds, args);
+    const bool sameNames = layout.SameNames;
+    std::optional<MarkupLayout> redone = GoOn(std::move(layout), measurer, markup, redo, redoStart, nullptr, bounds, args);
+    if (redone)
+        redone->SameNames = redone->SameNames && sameNames;
+    return redone;
 }
 
 } // namespace
@@ -515,8 +539,10 @@ std::optional<MarkupLayout> RefitMarkup(MarkupLayout&& old, Canvas& measurer, st
         return std::nullopt;
     const int newBottom = Saturated(bounds).Bottom;
     const std::optional<std::size_t> below = FirstMarkBelow(old.Marks, 0, std::min(oldBottom, newBottom), 0);
-    if (!below)
-        return std::move(old); // every line is drawn either way
+    if (!below) { // every line is drawn either way
+        old.SameNames = true;
+        return std::move(old);
+    }
     const LineStart start = old.Marks[*below].Start;
     return GoOn(std::move(old), measurer, markup, *below, start, nullptr, bounds, args);
 }

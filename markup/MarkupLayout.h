@@ -42,6 +42,8 @@ struct MarkupLayout {
     std::vector<LayoutMark> Marks;
     std::size_t TextBytesLaidOut = 0; // of the drawing, when laid out from the top
     unsigned EditsLaidOut = 0;        // since then
+    // Laid out again after an edit, with the anchors' names of the layout before.
+    bool SameNames = false;
 
     // The drawing cannot show any anchor hovered or focused as a drawing
     // made with it would; Hovered or Focused (1-based, 0 for none) are to be

@@ -82,6 +82,21 @@ std::string_view PaintRecord::TextOf(const Op& op) const
     return std::string_view(texts_).substr(at, length);
 }
 
+void PaintRecord::DropUndrawnTexts()
+{
+    std::string drawn;
+    for (Op& op : ops_) {
+        const OpKind kind = KindOf(op);
+        if (kind != OpKind::Text && kind != OpKind::Char)
+            continue;
+        const std::string_view text = TextOf(op);
+        op.Data = static_cast<std::uint32_t>(drawn.size());
+        AppendLength(drawn, text.size());
+        drawn += text;
+    }
+    texts_ = std::move(drawn);
+}
+
 bool PaintRecord::AlwaysDrawn(const Op& op) const
 {
     const OpKind kind = KindOf(op);

@@ -39,6 +39,8 @@ public:
     std::size_t Bytes() const;
     // The bytes of text kept, drawn or no longer drawn since a splice.
     std::size_t TextBytes() const { return texts_.size(); }
+    // Keeps only the texts that operations draw.
+    void DropUndrawnTexts();
 
 private:
     friend class PaintRecorder;

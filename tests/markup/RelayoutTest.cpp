@@ -235,6 +235,19 @@ TEST(RelayoutTest, AnyEditOfAnyMarkupLaysOutAsItWouldAnew)
     EXPECT_GT(goneOn, 40);
 }
 
+// Edit after edit leaves texts and names of replaced lines behind, which
+// are dropped now and then: what the layout answers stays the same.
+TEST(RelayoutTest, ManyEditsLaidOutAsAnew)
+{
+    std::mt19937 random(17);
+    EditCase c;
+    c.Markup = LabelText(random, 12);
+    c.Bounds = {0, 0, 240, kCoordLimit / 8};
+    int goneOn = 0;
+    ExpectEditsLaidOutAsAnew(c, random, 200, ValueSet, goneOn);
+    EXPECT_GT(goneOn, 150);
+}
+
 // One paragraph longer than an analysis window: an edit inside a window
 // analyses that window again.
 TEST(RelayoutTest, AnEditInsideAnAnalysedWindowLaysOutAsItWouldAnew)
