@@ -110,6 +110,7 @@ private slots:
     void OneLayoutServesEveryReader();
     void SubclassSaysItsTextChanged();
     void ScrollAreaShowsAllOfALongLabel();
+    void EditedLongLabelPaintsAsOneMadeWithItsText();
 };
 
 void KeptLayoutTest::ChangeMakesTheLayoutAgain_data()
@@ -240,6 +241,44 @@ void KeptLayoutTest::ScrollAreaShowsAllOfALongLabel()
     QVERIFY(control->height() >= control->heightForWidth(control->width()));
     QVERIFY(control->ParamRect(QString("p1999")).isValid());
     QVERIFY(control->ParamRect(QString("p1999")).bottom() < control->height());
+}
+
+// Values set one after another in a long label that a scroll area sizes:
+// each lays out the lines near it again, and the label grows or shrinks
+// with them, yet it paints and answers as a label given the text anew.
+void KeptLayoutTest::EditedLongLabelPaintsAsOneMadeWithItsText()
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* control = new TLumetta;
+    std::string markup;
+    for (int i = 0; i < 600; ++i)
+        markup += "words and words " + std::to_string(i) + " <U><A href=\"p" + std::to_string(i) + "\">value</A></U> " +
+                  (i % 4 == 3 ? "<BR>" : "");
+    control->HTMLText().SetText(markup);
+    area.setWidget(control);
+    area.resize(260, 300);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const struct {
+        const char* Name;
+        const char* Value;
+    } edits[] = {{"p300", "a value long enough to take the line that follows along"},
+                 {"p300", "short"},
+                 {"p10", "x"},
+                 {"p599", "the very last one grows too, and more than a little"},
+                 {"p450", ""}};
+    for (const auto& edit : edits) {
+        control->SetParamValue(edit.Name, edit.Value);
+        QApplication::processEvents();
+        QCOMPARE(control->height(), control->heightForWidth(control->width()));
+        TLumetta anew;
+        anew.HTMLText().SetText(control->HTMLText().Text());
+        anew.resize(control->size());
+        QCOMPARE(control->grab().toImage(), anew.grab().toImage());
+        QCOMPARE(control->ParamRect(QString(edit.Name)), anew.ParamRect(QString(edit.Name)));
+        QCOMPARE(control->ParamNames(), anew.ParamNames());
+    }
 }
 
 QTEST_MAIN(KeptLayoutTest)
