@@ -93,6 +93,7 @@ TLumetta::TLumetta(QWidget* parent) : QWidget(parent), d_ptr(std::make_unique<TL
     d->hoverIndex_ = -1;
     d->hoverColor_ = clNone;
     d->hoverFontColor_ = clNone;
+    d->BackgroundChanged();
     d->valueMenu_ = std::make_unique<ReportingMenu>(this);
     connect(d->valueMenu_.get(), &QMenu::aboutToHide, this, [d] {
         const ReportingMenu::Report report(*d->valueMenu_);
@@ -489,7 +490,9 @@ TColor TLumetta::Color() const
 void TLumetta::SetColor(TColor value)
 {
     Q_D(TLumetta);
-    if (d->StoreAndRepaint(d->color_, value))
+    const bool changed = d->StoreAndRepaint(d->color_, value);
+    d->BackgroundChanged();
+    if (changed)
         emit colorChanged();
 }
 
@@ -502,8 +505,17 @@ bool TLumetta::Transparent() const
 void TLumetta::SetTransparent(bool value)
 {
     Q_D(TLumetta);
-    if (d->StoreAndRepaint(d->transparent_, value))
+    const bool changed = d->StoreAndRepaint(d->transparent_, value);
+    d->BackgroundChanged();
+    if (changed)
         emit transparentChanged();
+}
+
+// A control that fills its background paints every pixel: Qt need not fill
+// it first.
+void TLumettaPrivate::BackgroundChanged()
+{
+    q_func()->setAttribute(Qt::WA_OpaquePaintEvent, !transparent_ && color_ != clNone);
 }
 
 const std::string& TLumetta::Hint() const

@@ -107,6 +107,8 @@ public:
 
     // Anything a layout depends on changed: it is made again when next needed.
     void LayoutStale();
+    // Whether the control fills its background, which Qt then leaves to it.
+    void BackgroundChanged();
     // The markup displayed changed: laid out, sized and announced again.
     void DisplayTextChanged();
     // How the drawing shows the hovered and the focused anchor now.
