@@ -86,8 +86,8 @@ private:
 
     DocumentOwner& owner_;
     std::optional<MarkupLayout> layout_;
-    std::string text_;          // the markup the kept layout was made of
-    bool textChanged_ = false;  // since the kept layout was made
+    std::string text_;                   // the markup the kept layout was made of
+    bool textChanged_ = false;           // since the kept layout was made
     std::optional<MarkupLayout> failed_; // the last layout a picture's error ended, until the next
     TRect bounds_;                       // where the kept layout lies
     TRect hitBounds_;                    // and where its hits are tested

@@ -52,7 +52,8 @@ void ExpectAlike(const MarkupLayout& relaid, const MarkupLayout& anew, const TRe
         const std::optional<TRect> first = anew.Hits.FirstRectOf(name);
         Expect(relaid.Hits.FirstRectOf(name) == first);
         if (first)
-            Expect(SameHit(relaid.Hits.At(first->Left + 1, first->Top + 1), anew.Hits.At(first->Left + 1, first->Top + 1)));
+            Expect(SameHit(relaid.Hits.At(first->Left + 1, first->Top + 1),
+                           anew.Hits.At(first->Left + 1, first->Top + 1)));
     }
 }
 

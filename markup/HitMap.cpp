@@ -62,12 +62,12 @@ void HitMapBuilder::Splice(const HitMapPosition& to, int dy)
             box.Closer = static_cast<std::int32_t>(box.Closer - to.Closers) + closerAt;
         map_.boxes_.push_back(box);
     }
-    map_.anchors_.insert(map_.anchors_.end(), keptAnchors_.begin() + static_cast<std::ptrdiff_t>(to.Anchors - from_.Anchors),
+    map_.anchors_.insert(map_.anchors_.end(),
+                         keptAnchors_.begin() + static_cast<std::ptrdiff_t>(to.Anchors - from_.Anchors),
                          keptAnchors_.end());
     map_.FindFirstClosers();
-    map_.index_.Splice(from_.Boxes, to.Boxes, boxesNow - from_.Boxes, dy, [this](std::size_t i) {
-        return map_.boxes_[i].Band();
-    });
+    map_.index_.Splice(from_.Boxes, to.Boxes, boxesNow - from_.Boxes, dy,
+                       [this](std::size_t i) { return map_.boxes_[i].Band(); });
 }
 
 HitMapPosition HitMapBuilder::KeptEnd() const

@@ -96,7 +96,10 @@ public:
 
     int WidestFrom(std::size_t k) const { return widest_[k]; }
     std::ptrdiff_t Delta() const { return delta_; }
-    std::size_t EditEnd() const { return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(editEnd_) - delta_); } // in the old markup
+    std::size_t EditEnd() const
+    {
+        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(editEnd_) - delta_);
+    } // in the old markup
 
 private:
     const std::vector<LayoutMark>& marks_;
@@ -110,8 +113,8 @@ private:
 // it comes back to the old layout's lines.
 class MarkKeeper : public LineObserver {
 public:
-    MarkKeeper(std::vector<LayoutMark>& marks, PaintRecorder& drawing, HitMapBuilder* hits,
-               const TableSizes& base = {}, const OldLines* old = nullptr)
+    MarkKeeper(std::vector<LayoutMark>& marks, PaintRecorder& drawing, HitMapBuilder* hits, const TableSizes& base = {},
+               const OldLines* old = nullptr)
         : marks_(marks), drawing_(drawing), hits_(hits), base_(base), old_(old)
     {
     }
@@ -253,8 +256,8 @@ struct MarkMove {
     int Dy;
     ParagraphAnalysis::Place Analysis; // where the new layout's analysis stood where it came back
     std::ptrdiff_t PlainText, AnchorNames, LineStarts, Ops, Boxes, Closers, Anchors;
-    std::size_t OldBoxes;   // the boxes of the old layout where it came back
-    std::size_t Unclosed;   // the first box still open there now
+    std::size_t OldBoxes; // the boxes of the old layout where it came back
+    std::size_t Unclosed; // the first box still open there now
 };
 
 std::size_t Moved(std::size_t value, std::ptrdiff_t by)
@@ -307,9 +310,8 @@ bool CanGoOn(const MarkupLayout& old, const TRect& bounds, const MarkupArgs& arg
     constexpr unsigned kEditsKept = 1024;
     const bool textsKept = old.EditsLaidOut < kEditsKept;
     return !old.Error && !old.HitsApart && !old.Whole.HitTestParted && !old.Whole.FillsBounds &&
-           old.Whole.EntangledAnchors.empty() &&
-           !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && textsKept &&
-           FarFromTheLimits(bounds, old.Whole.TotalHeight);
+           old.Whole.EntangledAnchors.empty() && !old.Drawing.TokensAstray() && !args.NotesDrawnText &&
+           !old.Marks.empty() && textsKept && FarFromTheLimits(bounds, old.Whole.TotalHeight);
 }
 
 // What the old layout's analysis found before the edit in the window a mark
@@ -457,24 +459,23 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
     if (back.Now.TotalHeight <= 0) // the lines so far have no height, which the end may have given them
         return std::nullopt;
     const HitMapPosition hitsNow = hits.Position();
-    const MarkMove move{lines->EditEnd(),
-                        lines->Delta(),
-                        back.Dy,
-                        back.Now.Analysis,
-                        static_cast<std::ptrdiff_t>(base.PlainText + middle.PlainText.size()) -
-                            static_cast<std::ptrdiff_t>(rejoined.Start.PlainText),
-                        static_cast<std::ptrdiff_t>(base.AnchorNames + middle.AnchorNames.size()) -
-                            static_cast<std::ptrdiff_t>(rejoined.Start.AnchorNames),
-                        static_cast<std::ptrdiff_t>(base.LineStarts + middle.LineStarts.size()) -
-                            static_cast<std::ptrdiff_t>(rejoined.Start.LineStarts),
-                        static_cast<std::ptrdiff_t>(recorder.OpCount()) - static_cast<std::ptrdiff_t>(rejoined.Ops),
-                        static_cast<std::ptrdiff_t>(hitsNow.Boxes) - static_cast<std::ptrdiff_t>(rejoined.Hits.Boxes),
-                        static_cast<std::ptrdiff_t>(hitsNow.Closers) -
-                            static_cast<std::ptrdiff_t>(rejoined.Hits.Closers),
-                        static_cast<std::ptrdiff_t>(hitsNow.Anchors) -
-                            static_cast<std::ptrdiff_t>(rejoined.Hits.Anchors),
-                        rejoined.Hits.Boxes,
-                        hitsNow.Unclosed};
+    const MarkMove move{
+        lines->EditEnd(),
+        lines->Delta(),
+        back.Dy,
+        back.Now.Analysis,
+        static_cast<std::ptrdiff_t>(base.PlainText + middle.PlainText.size()) -
+            static_cast<std::ptrdiff_t>(rejoined.Start.PlainText),
+        static_cast<std::ptrdiff_t>(base.AnchorNames + middle.AnchorNames.size()) -
+            static_cast<std::ptrdiff_t>(rejoined.Start.AnchorNames),
+        static_cast<std::ptrdiff_t>(base.LineStarts + middle.LineStarts.size()) -
+            static_cast<std::ptrdiff_t>(rejoined.Start.LineStarts),
+        static_cast<std::ptrdiff_t>(recorder.OpCount()) - static_cast<std::ptrdiff_t>(rejoined.Ops),
+        static_cast<std::ptrdiff_t>(hitsNow.Boxes) - static_cast<std::ptrdiff_t>(rejoined.Hits.Boxes),
+        static_cast<std::ptrdiff_t>(hitsNow.Closers) - static_cast<std::ptrdiff_t>(rejoined.Hits.Closers),
+        static_cast<std::ptrdiff_t>(hitsNow.Anchors) - static_cast<std::ptrdiff_t>(rejoined.Hits.Anchors),
+        rejoined.Hits.Boxes,
+        hitsNow.Unclosed};
     layout.SameNames = namesBefore(rejoined.Start.AnchorNames);
     layout.Drawing = recorder.Splice(rejoined.Ops, back.Dy);
     hits.Splice(rejoined.Hits, back.Dy);
@@ -509,7 +510,8 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
     const std::size_t redo = movedFrom + (*back.RedoFrom - back.Mark);
     const LineStart redoStart = layout.Marks[redo].Start;
     const bool sameNames = layout.SameNames;
-    std::optional<MarkupLayout> redone = GoOn(std::move(layout), measurer, markup, redo, redoStart, nullptr, bounds, args);
+    std::optional<MarkupLayout> redone =
+        GoOn(std::move(layout), measurer, markup, redo, redoStart, nullptr, bounds, args);
     if (redone)
         redone->SameNames = redone->SameNames && sameNames;
     return redone;

@@ -231,18 +231,16 @@ PaintRecorder::PaintRecorder(Canvas& measurer) : measurer_(measurer)
     penWidth = measurer.penWidth;
 }
 
-PaintRecorder::PaintRecorder(Canvas& measurer, PaintRecord record, std::size_t from)
-    : PaintRecorder(measurer)
+PaintRecorder::PaintRecorder(Canvas& measurer, PaintRecord record, std::size_t from) : PaintRecorder(measurer)
 {
     record_ = std::move(record);
     from_ = from;
     PaintRecord& r = record_;
     keptOps_.assign(r.ops_.begin() + static_cast<std::ptrdiff_t>(from), r.ops_.end());
     r.ops_.resize(from);
-    const auto firstKept = std::lower_bound(r.anchorSpans_.begin(), r.anchorSpans_.end(), from,
-                                            [](const PaintRecord::AnchorSpan& span, std::size_t op) {
-                                                return span.FirstOp < op;
-                                            });
+    const auto firstKept =
+        std::lower_bound(r.anchorSpans_.begin(), r.anchorSpans_.end(), from,
+                         [](const PaintRecord::AnchorSpan& span, std::size_t op) { return span.FirstOp < op; });
     keptSpans_.assign(firstKept, r.anchorSpans_.end());
     r.anchorSpans_.erase(firstKept, r.anchorSpans_.end());
     if (!r.anchorSpans_.empty())

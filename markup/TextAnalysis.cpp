@@ -432,8 +432,8 @@ void ParagraphAnalysis::AnalyseFrom(Markup markup, std::size_t offset, std::opti
                                  after ? after->ParagraphLevel : std::uint8_t{0}};
     auto kept = store->windows_.find(key);
     if (kept == store->windows_.end())
-        kept = store->windows_.emplace(key, AnalysisStore::Kept{Find(markup, offset, after, direction, neutral), 0})
-                   .first;
+        kept =
+            store->windows_.emplace(key, AnalysisStore::Kept{Find(markup, offset, after, direction, neutral), 0}).first;
     kept->second.UsedIn = store->layout_;
     Use(kept->second.Found, offset, reach);
 }

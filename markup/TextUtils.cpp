@@ -63,7 +63,7 @@ int FindNoCase(std::string_view sub, std::string_view text)
         return 0;
     const char upper = FoldCase(sub[0]);
     const char lower = upper >= 'A' && upper <= 'Z' ? static_cast<char>(upper + 32) : upper;
-    const std::size_t last = text.size() - sub.size(); // the last place a match can start
+    const std::size_t last = text.size() - sub.size();                // the last place a match can start
     const auto find = [&](char c, std::size_t from, std::size_t to) { // in [from, to]
         const void* found = std::memchr(text.data() + from, c, to - from + 1);
         return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;

@@ -50,7 +50,8 @@ void ExpectAsLaidOutAnew(const MarkupLayout& relaid, const MarkupLayout& anew, c
     ASSERT_EQ(a.Drawn, b.Drawn) << what;
     for (int anchor = 0; anchor <= std::min(a.AnchorCount, 3); ++anchor) {
         if (anew.Restyles(anchor, anchor)) {
-            ASSERT_EQ(Replayed(relaid.Drawing, anchor), Replayed(anew.Drawing, anchor)) << what << "\nanchor " << anchor;
+            ASSERT_EQ(Replayed(relaid.Drawing, anchor), Replayed(anew.Drawing, anchor))
+                << what << "\nanchor " << anchor;
         }
     }
     const int bottom = std::min(bounds.Bottom, bounds.Top + b.TotalHeight) + 3;
@@ -93,7 +94,7 @@ void ExpectAsLaidOutAnew(const MarkupLayout& relaid, const MarkupLayout& anew, c
 std::string LabelText(std::mt19937& random, int paragraphs)
 {
     static const std::vector<std::string> words = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",
-                                                   "theta", "iota", "&amp;", "שלום", "עולם", "كتاب"};
+                                                   "theta", "iota", "&amp;", "שלום",  "עולם",    "كتاب"};
     std::uniform_int_distribution<std::size_t> word(0, words.size() - 1);
     std::uniform_int_distribution<int> kind(0, 19);
     std::string markup;
@@ -104,8 +105,7 @@ std::string LabelText(std::mt19937& random, int paragraphs)
             if (k < 3) {
                 const std::string n = std::to_string(anchor++);
                 markup += "<U><A href=\"p" + n + "\">opt" + n + "</A></U> ";
-            }
-            else if (k == 3)
+            } else if (k == 3)
                 markup += "<B>" + words[word(random)] + "</B> ";
             else
                 markup += words[word(random) % (p % 3 == 2 ? words.size() : words.size() - 3)] + ' ';
