@@ -45,8 +45,8 @@ MarkupArgs LumettaDocument::Args(MarkupArgs args, NotedPictures* pictures)
     return args;
 }
 
-// Only where the layout was drawn where hits are tested, which a frame
-// changes only with the width, and the pictures it drew read as they did.
+// Only where the bounds and the frame around them changed at most in
+// height, and the pictures it drew read as they did.
 bool LumettaDocument::GoneOn()
 {
     try {
@@ -58,8 +58,11 @@ bool LumettaDocument::GoneOn()
     QtCanvas measurer(nullptr, owner_.Colors());
     const TRect bounds = owner_.PrepareMarkupCanvas(measurer);
     const TRect hitBounds = owner_.HitBounds();
-    if (bounds != hitBounds || bounds_ != hitBounds_ || bounds.Left != bounds_.Left || bounds.Top != bounds_.Top ||
-        bounds.Right != bounds_.Right)
+    const auto sameSides = [](const TRect& a, const TRect& b) {
+        return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right;
+    };
+    if (!sameSides(bounds, bounds_) || !sameSides(hitBounds, hitBounds_) ||
+        SatSub(hitBounds.Bottom, bounds.Bottom) != SatSub(hitBounds_.Bottom, bounds_.Bottom))
         return false;
     std::optional<MarkupLayout> kept = std::move(layout_);
     layout_.reset();
@@ -117,11 +120,11 @@ const AnchorHitMap& LumettaDocument::Hits()
     const MarkupLayout& layout = Layout();
     if (layout.Error)
         throw *layout.Error;
-    if (layout.HitsApart) {
+    if (layout.HitsApart && !layout.HitsBuilt) {
         QtCanvas measurer(nullptr, owner_.Colors());
         owner_.PrepareMarkupCanvas(measurer);
         layout_->Hits = AnchorHitMap::Build(measurer, text_, hitBounds_, Args(pictures_.get()));
-        layout_->HitsApart = false;
+        layout_->HitsBuilt = true;
     }
     return layout_->Hits;
 }

@@ -309,9 +309,9 @@ bool CanGoOn(const MarkupLayout& old, const TRect& bounds, const MarkupArgs& arg
     // then, the layout is made anew.
     constexpr unsigned kEditsKept = 1024;
     const bool textsKept = old.EditsLaidOut < kEditsKept;
-    return !old.Error && !old.HitsApart && !old.Whole.HitTestParted && !old.Whole.FillsBounds &&
-           old.Whole.EntangledAnchors.empty() && !old.Drawing.TokensAstray() && !args.NotesDrawnText &&
-           !old.Marks.empty() && textsKept && FarFromTheLimits(bounds, old.Whole.TotalHeight);
+    return !old.Error && !old.Whole.HitTestParted && !old.Whole.FillsBounds && old.Whole.EntangledAnchors.empty() &&
+           !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && textsKept &&
+           FarFromTheLimits(bounds, old.Whole.TotalHeight);
 }
 
 // What the old layout's analysis found before the edit in the window a mark
@@ -404,13 +404,19 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
     for (LayoutMark& mark : layout.Marks)
         if (mark.Start.Analysis.Found && mark.Start.Analysis.Start == start.Analysis.Start)
             mark.Start.Analysis = start.Analysis;
-    layout.Hits = std::move(old.Hits);
+    // Hits tested apart are built again when next asked for, as the bounds they are tested in decide.
+    layout.HitsApart = old.HitsApart;
+    if (!old.HitsApart)
+        layout.Hits = std::move(old.Hits);
     const Font entryFont = measurer.font;
     PaintRecorder recorder(measurer, std::move(old.Drawing), resume.Ops);
-    HitMapBuilder hits(layout.Hits, resume.Hits);
-    args.Recorder = &hits;
+    std::optional<HitMapBuilder> hits;
+    if (!old.HitsApart) {
+        hits.emplace(layout.Hits, resume.Hits);
+        args.Recorder = &*hits;
+    }
     const TableSizes base{start.PlainText, start.AnchorNames, start.LineStarts, start.DrawnTexts};
-    MarkKeeper keeper(layout.Marks, recorder, &hits, base, lines);
+    MarkKeeper keeper(layout.Marks, recorder, hits ? &*hits : nullptr, base, lines);
     args.Lines = &keeper;
     MarkupResult middle;
     middle.Drawn = old.Whole.Drawn;
@@ -438,7 +444,8 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
         layout.SameNames = namesBefore(whole.AnchorNames.size());
         keeper.EndFirstLine(markup.size());
         layout.Drawing = recorder.Splice(recorder.KeptEnd(), 0);
-        hits.Splice(hits.KeptEnd(), 0);
+        if (hits)
+            hits->Splice(hits->KeptEnd(), 0);
         whole.PlainText.resize(base.PlainText);
         whole.PlainText += middle.PlainText;
         Replace(whole.AnchorNames, base.AnchorNames, whole.AnchorNames.size(), std::move(middle.AnchorNames));
@@ -458,7 +465,7 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
     const LayoutMark& rejoined = old.Marks[back.Mark];
     if (back.Now.TotalHeight <= 0) // the lines so far have no height, which the end may have given them
         return std::nullopt;
-    const HitMapPosition hitsNow = hits.Position();
+    const HitMapPosition hitsNow = hits ? hits->Position() : HitMapPosition{};
     const MarkMove move{
         lines->EditEnd(),
         lines->Delta(),
@@ -478,7 +485,8 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
         hitsNow.Unclosed};
     layout.SameNames = namesBefore(rejoined.Start.AnchorNames);
     layout.Drawing = recorder.Splice(rejoined.Ops, back.Dy);
-    hits.Splice(rejoined.Hits, back.Dy);
+    if (hits)
+        hits->Splice(rejoined.Hits, back.Dy);
 
     whole.PlainText.replace(base.PlainText, rejoined.Start.PlainText - base.PlainText, middle.PlainText);
     Replace(whole.AnchorNames, base.AnchorNames, rejoined.Start.AnchorNames, std::move(middle.AnchorNames));
@@ -543,6 +551,10 @@ std::optional<MarkupLayout> RefitMarkup(MarkupLayout&& old, Canvas& measurer, st
     const std::optional<std::size_t> below = FirstMarkBelow(old.Marks, 0, std::min(oldBottom, newBottom), 0);
     if (!below) { // every line is drawn either way
         old.SameNames = true;
+        if (old.HitsApart) { // tested down to the bottom, which moved
+            old.Hits = AnchorHitMap();
+            old.HitsBuilt = false;
+        }
         return std::move(old);
     }
     const LineStart start = old.Marks[*below].Start;

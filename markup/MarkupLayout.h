@@ -32,9 +32,11 @@ struct MarkupLayout {
     PaintRecord Drawing;
     AnchorHitMap Hits;
     MarkupResult Whole; // Drawn: the size of the lines drawn
-    // The hits are tested in other bounds than the drawing's: Hits is empty,
-    // for the owner to build with AnchorHitMap::Build when first asked.
+    // The hits are tested in other bounds than the drawing's: Hits is empty
+    // until HitsBuilt, for the owner to build with AnchorHitMap::Build when
+    // first asked.
     bool HitsApart = false;
+    bool HitsBuilt = false;
     // The layout ended at a picture that cannot be read: Drawing holds what
     // was drawn before it, and nothing else is to be trusted.
     std::optional<ImageError> Error;

@@ -110,6 +110,7 @@ private slots:
     void OneLayoutServesEveryReader();
     void SubclassSaysItsTextChanged();
     void ScrollAreaShowsAllOfALongLabel();
+    void EditedLongLabelPaintsAsOneMadeWithItsText_data();
     void EditedLongLabelPaintsAsOneMadeWithItsText();
 };
 
@@ -246,11 +247,26 @@ void KeptLayoutTest::ScrollAreaShowsAllOfALongLabel()
 // Values set one after another in a long label that a scroll area sizes:
 // each lays out the lines near it again, and the label grows or shrinks
 // with them, yet it paints and answers as a label given the text anew.
+void KeptLayoutTest::EditedLongLabelPaintsAsOneMadeWithItsText_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("plain") << false;
+    QTest::newRow("framed, hits tested in wider bounds") << true;
+}
+
 void KeptLayoutTest::EditedLongLabelPaintsAsOneMadeWithItsText()
 {
+    QFETCH(bool, framed);
+    const auto frame = [framed](TLumetta& label) {
+        if (framed) {
+            label.SetBorderStyle(bsSingle);
+            label.SetBevelOuter(bvRaised);
+        }
+    };
     QScrollArea area;
     area.setWidgetResizable(true);
     auto* control = new TLumetta;
+    frame(*control);
     std::string markup;
     for (int i = 0; i < 600; ++i)
         markup += "words and words " + std::to_string(i) + " <U><A href=\"p" + std::to_string(i) + "\">value</A></U> " +
@@ -273,10 +289,14 @@ void KeptLayoutTest::EditedLongLabelPaintsAsOneMadeWithItsText()
         QApplication::processEvents();
         QCOMPARE(control->height(), control->heightForWidth(control->width()));
         TLumetta anew;
+        frame(anew);
         anew.HTMLText().SetText(control->HTMLText().Text());
         anew.resize(control->size());
         QCOMPARE(control->grab().toImage(), anew.grab().toImage());
-        QCOMPARE(control->ParamRect(QString(edit.Name)), anew.ParamRect(QString(edit.Name)));
+        const QRect rect = anew.ParamRect(QString(edit.Name));
+        QCOMPARE(control->ParamRect(QString(edit.Name)), rect);
+        QCOMPARE(control->ParamAt(rect.center().x(), rect.center().y()).Index,
+                 anew.ParamAt(rect.center().x(), rect.center().y()).Index);
         QCOMPARE(control->ParamNames(), anew.ParamNames());
     }
 }

@@ -54,6 +54,12 @@ void ExpectAsLaidOutAnew(const MarkupLayout& relaid, const MarkupLayout& anew, c
                 << what << "\nanchor " << anchor;
         }
     }
+    // Hits tested in wider bounds are left for the owner to build anew.
+    ASSERT_EQ(relaid.HitsApart, anew.HitsApart) << what;
+    if (anew.HitsApart) {
+        ASSERT_FALSE(relaid.HitsBuilt) << what;
+        return;
+    }
     const int bottom = std::min(bounds.Bottom, bounds.Top + b.TotalHeight) + 3;
     for (int y = bounds.Top - 2; y < bottom; y += 3)
         for (int x = bounds.Left - 2; x < bounds.Right + 3; x += 4) {
@@ -168,6 +174,7 @@ struct EditCase {
     std::string Markup;
     TRect Bounds;
     MarkupArgs Args;
+    int Frame = 0; // hits are tested this much wider
 };
 
 // Edits one after another, each laid out again from the layout before it.
@@ -175,12 +182,13 @@ void ExpectEditsLaidOutAsAnew(EditCase c, std::mt19937& random, int edits,
                               std::string (*edit)(std::mt19937&, const std::string&), int& goneOn)
 {
     FixedCanvas measurer;
-    MarkupLayout layout = LayOutMarkup(measurer, c.Markup, c.Bounds, c.Bounds, c.Args);
+    const TRect hitBounds = Inflated(c.Bounds, c.Frame, c.Frame);
+    MarkupLayout layout = LayOutMarkup(measurer, c.Markup, c.Bounds, hitBounds, c.Args);
     for (int i = 0; i < edits; ++i) {
         const std::string markup = edit(random, c.Markup);
         const MarkupEdit change = EditBetween(c.Markup, markup);
         const std::string what = Describe(markup, change);
-        MarkupLayout anew = LayOutMarkup(measurer, markup, c.Bounds, c.Bounds, c.Args);
+        MarkupLayout anew = LayOutMarkup(measurer, markup, c.Bounds, hitBounds, c.Args);
         std::optional<MarkupLayout> relaid =
             RelayOutMarkup(std::move(layout), measurer, markup, change, c.Bounds, c.Args);
         if (relaid) {
@@ -207,6 +215,7 @@ TEST(RelayoutTest, AnEditedLabelLaysOutAsItWouldAnew)
         c.Markup = LabelText(random, paragraphs(random));
         c.Bounds = {0, 0, width(random), i % 3 == 0 ? kCoordLimit / 8 : height(random)};
         c.Args.Hover = i % 2 == 0;
+        c.Frame = i % 4 == 3 ? 1 : 0;
         ExpectEditsLaidOutAsAnew(c, random, 6, i % 2 ? ValueSet : Edited, goneOn);
         if (HasFailure())
             return;
@@ -228,6 +237,7 @@ TEST(RelayoutTest, AnyEditOfAnyMarkupLaysOutAsItWouldAnew)
         c.Bounds = {0, 0, width(random), i % 2 ? kCoordLimit / 8 : height(random)};
         c.Args = pictures.Args();
         c.Args.Hover = i % 3 == 0;
+        c.Frame = i % 5 == 1 ? 2 : 0;
         ExpectEditsLaidOutAsAnew(c, random, 4, Edited, goneOn);
         if (HasFailure())
             return;
