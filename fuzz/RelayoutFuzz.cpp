@@ -34,6 +34,7 @@ bool SameHit(const AnchorHit& a, const AnchorHit& b)
 
 void ExpectAlike(const MarkupLayout& relaid, const MarkupLayout& anew, const TRect& bounds)
 {
+    Expect(relaid.HitsApart == anew.HitsApart && !relaid.HitsBuilt);
     const MarkupResult& a = relaid.Whole;
     const MarkupResult& b = anew.Whole;
     Expect(a.PlainText == b.PlainText && a.AnchorNames == b.AnchorNames && a.AnchorCount == b.AnchorCount);
@@ -42,6 +43,8 @@ void ExpectAlike(const MarkupLayout& relaid, const MarkupLayout& anew, const TRe
     for (int anchor = 0; anchor <= std::min(a.AnchorCount, 2); ++anchor)
         if (anew.Restyles(anchor, anchor))
             Expect(Replayed(relaid.Drawing, anchor) == Replayed(anew.Drawing, anchor));
+    if (anew.HitsApart)
+        return; // left for the owner to build anew
     const int bottom = std::min(bounds.Bottom, SatAdd(bounds.Top, b.TotalHeight));
     const int stepY = std::max(1, (bottom - bounds.Top) / 40);
     const int stepX = std::max(1, (bounds.Right - bounds.Left) / 24);
@@ -60,14 +63,17 @@ void ExpectAlike(const MarkupLayout& relaid, const MarkupLayout& anew, const TRe
 } // namespace
 
 // Four bytes of the edit (where, as a fraction of the markup; how much is
-// removed; how much is put in), the bytes put in, then the case.
+// removed, and whether hits are tested in wider bounds, as a frame makes
+// them; how much is put in), the bytes put in, then the case.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > kMaxInput)
         return 0;
     fuzz::FuzzBytes in(data, size);
     const unsigned where = in.Byte() << 8 | in.Byte();
-    const std::size_t removed = in.Byte();
+    const std::uint8_t removing = in.Byte();
+    const std::size_t removed = removing & 0x7F;
+    const int frame = removing >> 7;
     const std::string inserted = in.Take(in.Byte());
     const fuzz::MarkupCase c = fuzz::ReadMarkupCase(in);
     const test::FakeImageList list(c.ListCount, c.ListSide, c.ListSide);
@@ -77,9 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t at = c.Markup.size() * where / 65536;
     std::string edited = c.Markup;
     edited.replace(at, removed, inserted);
+    const TRect hitBounds = Inflated(c.Bounds, frame, frame);
     FixedCanvas measurer;
-    MarkupLayout layout = LayOutMarkup(measurer, c.Markup, c.Bounds, c.Bounds, args);
-    const MarkupLayout anew = LayOutMarkup(measurer, edited, c.Bounds, c.Bounds, args);
+    MarkupLayout layout = LayOutMarkup(measurer, c.Markup, c.Bounds, hitBounds, args);
+    const MarkupLayout anew = LayOutMarkup(measurer, edited, c.Bounds, hitBounds, args);
     std::optional<MarkupLayout> relaid =
         RelayOutMarkup(std::move(layout), measurer, edited, EditBetween(c.Markup, edited), c.Bounds, args);
     if (relaid && !anew.Error)
