@@ -378,6 +378,77 @@ void SortEntangled(std::vector<int>& entangled)
 
 namespace {
 
+// The result's tables: the old ones up to the start of the new lines,
+// the new lines' after them, which ran to the end.
+void TakeTheEnd(MarkupResult& whole, MarkupResult&& middle, const TableSizes& base)
+{
+    whole.PlainText.resize(base.PlainText);
+    whole.PlainText += middle.PlainText;
+    Replace(whole.AnchorNames, base.AnchorNames, whole.AnchorNames.size(), std::move(middle.AnchorNames));
+    Replace(whole.LineStarts, base.LineStarts, whole.LineStarts.size(), std::move(middle.LineStarts));
+    whole.MaxWidth = middle.MaxWidth;
+    whole.TotalHeight = middle.TotalHeight;
+    whole.AnchorCount = middle.AnchorCount;
+    whole.Drawn = middle.Drawn;
+    whole.EntangledAnchors.insert(whole.EntangledAnchors.end(), middle.EntangledAnchors.begin(),
+                                  middle.EntangledAnchors.end());
+    SortEntangled(whole.EntangledAnchors);
+}
+
+// The result's tables with the new lines in place of the old ones up to
+// where the layout came back, those after them moved by plainText bytes.
+void TakeBackTheRest(MarkupResult& whole, MarkupResult&& middle, const TableSizes& base, const LineStart& rejoined,
+                     std::ptrdiff_t plainText)
+{
+    whole.PlainText.replace(base.PlainText, rejoined.PlainText - base.PlainText, middle.PlainText);
+    Replace(whole.AnchorNames, base.AnchorNames, rejoined.AnchorNames, std::move(middle.AnchorNames));
+    const std::size_t movedFrom = base.LineStarts + middle.LineStarts.size();
+    Replace(whole.LineStarts, base.LineStarts, rejoined.LineStarts, std::move(middle.LineStarts));
+    for (std::size_t i = movedFrom; i < whole.LineStarts.size(); ++i)
+        whole.LineStarts[i] = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(whole.LineStarts[i]) + plainText);
+    whole.EntangledAnchors = std::move(middle.EntangledAnchors);
+    SortEntangled(whole.EntangledAnchors);
+}
+
+std::ptrdiff_t Difference(std::size_t now, std::size_t before)
+{
+    return static_cast<std::ptrdiff_t>(now) - static_cast<std::ptrdiff_t>(before);
+}
+
+// How the old marks from where the layout came back move.
+MarkMove MoveOf(const OldLines& lines, const Return& back, const LayoutMark& rejoined, const TableSizes& base,
+                const MarkupResult& middle, std::size_t ops, const HitMapPosition& hits)
+{
+    return {lines.EditEnd(),
+            lines.Delta(),
+            back.Dy,
+            back.Now.Analysis,
+            Difference(base.PlainText + middle.PlainText.size(), rejoined.Start.PlainText),
+            Difference(base.AnchorNames + middle.AnchorNames.size(), rejoined.Start.AnchorNames),
+            Difference(base.LineStarts + middle.LineStarts.size(), rejoined.Start.LineStarts),
+            Difference(ops, rejoined.Ops),
+            Difference(hits.Boxes, rejoined.Hits.Boxes),
+            Difference(hits.Closers, rejoined.Hits.Closers),
+            Difference(hits.Anchors, rejoined.Hits.Anchors),
+            rejoined.Hits.Boxes,
+            hits.Unclosed};
+}
+
+// The old marks from where the layout came back, moved, after the new ones;
+// the widest line so far as the new lines make it.
+void MoveMarksBack(std::vector<LayoutMark>& marks, std::vector<LayoutMark>& old, const Return& back,
+                   const MarkMove& move)
+{
+    int running = back.Now.MaxWidth;
+    for (std::size_t k = back.Mark; k < old.size(); ++k) {
+        LayoutMark mark = std::move(old[k]);
+        MoveMark(mark, move);
+        mark.Start.MaxWidth = running;
+        running = std::max(running, mark.Widest);
+        marks.push_back(std::move(mark));
+    }
+}
+
 // Goes on with old from its mark `from`, whose start is `start` now: to the
 // end, or, where lines are given to return to, until the layout comes back
 // to them. args are a layout's own.
@@ -446,71 +517,32 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
         layout.Drawing = recorder.Splice(recorder.KeptEnd(), 0);
         if (hits)
             hits->Splice(hits->KeptEnd(), 0);
-        whole.PlainText.resize(base.PlainText);
-        whole.PlainText += middle.PlainText;
-        Replace(whole.AnchorNames, base.AnchorNames, whole.AnchorNames.size(), std::move(middle.AnchorNames));
-        Replace(whole.LineStarts, base.LineStarts, whole.LineStarts.size(), std::move(middle.LineStarts));
-        whole.MaxWidth = middle.MaxWidth;
-        whole.TotalHeight = middle.TotalHeight;
-        whole.AnchorCount = middle.AnchorCount;
-        whole.Drawn = middle.Drawn;
-        whole.EntangledAnchors.insert(whole.EntangledAnchors.end(), middle.EntangledAnchors.begin(),
-                                      middle.EntangledAnchors.end());
-        SortEntangled(whole.EntangledAnchors);
+        TakeTheEnd(whole, std::move(middle), base);
         DropReplaced(layout);
         return layout;
     }
 
     const Return& back = *keeper.Returned();
     const LayoutMark& rejoined = old.Marks[back.Mark];
+    const TSize drawn = middle.Drawn;
     if (back.Now.TotalHeight <= 0) // the lines so far have no height, which the end may have given them
         return std::nullopt;
-    const HitMapPosition hitsNow = hits ? hits->Position() : HitMapPosition{};
-    const MarkMove move{
-        lines->EditEnd(),
-        lines->Delta(),
-        back.Dy,
-        back.Now.Analysis,
-        static_cast<std::ptrdiff_t>(base.PlainText + middle.PlainText.size()) -
-            static_cast<std::ptrdiff_t>(rejoined.Start.PlainText),
-        static_cast<std::ptrdiff_t>(base.AnchorNames + middle.AnchorNames.size()) -
-            static_cast<std::ptrdiff_t>(rejoined.Start.AnchorNames),
-        static_cast<std::ptrdiff_t>(base.LineStarts + middle.LineStarts.size()) -
-            static_cast<std::ptrdiff_t>(rejoined.Start.LineStarts),
-        static_cast<std::ptrdiff_t>(recorder.OpCount()) - static_cast<std::ptrdiff_t>(rejoined.Ops),
-        static_cast<std::ptrdiff_t>(hitsNow.Boxes) - static_cast<std::ptrdiff_t>(rejoined.Hits.Boxes),
-        static_cast<std::ptrdiff_t>(hitsNow.Closers) - static_cast<std::ptrdiff_t>(rejoined.Hits.Closers),
-        static_cast<std::ptrdiff_t>(hitsNow.Anchors) - static_cast<std::ptrdiff_t>(rejoined.Hits.Anchors),
-        rejoined.Hits.Boxes,
-        hitsNow.Unclosed};
+    const MarkMove move =
+        MoveOf(*lines, back, rejoined, base, middle, recorder.OpCount(), hits ? hits->Position() : HitMapPosition{});
     layout.SameNames = namesBefore(rejoined.Start.AnchorNames);
     layout.Drawing = recorder.Splice(rejoined.Ops, back.Dy);
     if (hits)
         hits->Splice(rejoined.Hits, back.Dy);
 
-    whole.PlainText.replace(base.PlainText, rejoined.Start.PlainText - base.PlainText, middle.PlainText);
-    Replace(whole.AnchorNames, base.AnchorNames, rejoined.Start.AnchorNames, std::move(middle.AnchorNames));
-    Replace(whole.LineStarts, base.LineStarts, rejoined.Start.LineStarts, std::move(middle.LineStarts));
-    for (std::size_t i = base.LineStarts + middle.LineStarts.size(); i < whole.LineStarts.size(); ++i)
-        whole.LineStarts[i] =
-            static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(whole.LineStarts[i]) + move.PlainText);
+    TakeBackTheRest(whole, std::move(middle), base, rejoined.Start, move.PlainText);
     whole.MaxWidth = std::max(back.Now.MaxWidth, lines->WidestFrom(back.Mark));
     whole.TotalHeight = SatAdd(whole.TotalHeight, back.Dy);
-    whole.EntangledAnchors = std::move(middle.EntangledAnchors);
-    SortEntangled(whole.EntangledAnchors);
     // Past the bottom, the lines after are only measured; short of it, they
     // are all drawn, unless the bottom falls among them.
-    whole.Drawn = back.Now.PastBottom ? middle.Drawn : TSize{whole.MaxWidth, whole.TotalHeight};
+    whole.Drawn = back.Now.PastBottom ? drawn : TSize{whole.MaxWidth, whole.TotalHeight};
 
     const std::size_t movedFrom = layout.Marks.size();
-    int running = back.Now.MaxWidth;
-    for (std::size_t k = back.Mark; k < old.Marks.size(); ++k) {
-        LayoutMark mark = std::move(old.Marks[k]);
-        MoveMark(mark, move);
-        mark.Start.MaxWidth = running;
-        running = std::max(running, mark.Widest);
-        layout.Marks.push_back(std::move(mark));
-    }
+    MoveMarksBack(layout.Marks, old.Marks, back, move);
     if (!back.RedoFrom) {
         DropReplaced(layout);
         return layout;
