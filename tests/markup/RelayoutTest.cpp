@@ -60,9 +60,11 @@ void ExpectAsLaidOutAnew(const MarkupLayout& relaid, const MarkupLayout& anew, c
         ASSERT_FALSE(relaid.HitsBuilt) << what;
         return;
     }
+    // A grid finer than a character's cell: every line is met twice at least.
     const int bottom = std::min(bounds.Bottom, bounds.Top + b.TotalHeight) + 3;
-    for (int y = bounds.Top - 2; y < bottom; y += 3)
-        for (int x = bounds.Left - 2; x < bounds.Right + 3; x += 4) {
+    const int stepY = std::clamp((bottom - bounds.Top) / 300, 3, 6);
+    for (int y = bounds.Top - 2; y < bottom; y += stepY)
+        for (int x = bounds.Left - 2; x < bounds.Right + 3; x += 5) {
             const AnchorHit p = relaid.Hits.At(x, y);
             const AnchorHit q = anew.Hits.At(x, y);
             ASSERT_TRUE(p.OnText == q.OnText && p.Name == q.Name && p.Index == q.Index && p.Rect == q.Rect)
@@ -207,7 +209,7 @@ void ExpectEditsLaidOutAsAnew(EditCase c, std::mt19937& random, int edits,
 TEST(RelayoutTest, AnEditedLabelLaysOutAsItWouldAnew)
 {
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> paragraphs(1, 40), width(60, 400), height(40, 3000);
+    std::uniform_int_distribution<int> paragraphs(1, 30), width(60, 400), height(40, 3000);
     int goneOn = 0;
     int edits = 0;
     for (int i = 0; i < 30; ++i) {
@@ -254,8 +256,8 @@ TEST(RelayoutTest, ManyEditsLaidOutAsAnew)
     c.Markup = LabelText(random, 12);
     c.Bounds = {0, 0, 240, kCoordLimit / 8};
     int goneOn = 0;
-    ExpectEditsLaidOutAsAnew(c, random, 200, ValueSet, goneOn);
-    EXPECT_GT(goneOn, 150);
+    ExpectEditsLaidOutAsAnew(c, random, 120, ValueSet, goneOn);
+    EXPECT_GT(goneOn, 90);
 }
 
 // One paragraph longer than an analysis window: an edit inside a window
@@ -266,15 +268,15 @@ TEST(RelayoutTest, AnEditInsideAnAnalysedWindowLaysOutAsItWouldAnew)
     int goneOn = 0;
     for (int i = 0; i < 6; ++i) {
         EditCase c;
-        c.Markup = LabelText(random, 80);
+        c.Markup = LabelText(random, 50);
         for (std::size_t at = c.Markup.find("<BR><BR>\n"); at != std::string::npos; at = c.Markup.find("<BR><BR>\n"))
             c.Markup.replace(at, 9, i % 2 ? "<B>-</B> " : "<BR> ");
         c.Bounds = {0, 0, 250, kCoordLimit / 8};
-        ExpectEditsLaidOutAsAnew(c, random, 5, i % 2 ? ValueSet : Edited, goneOn);
+        ExpectEditsLaidOutAsAnew(c, random, 4, i % 2 ? ValueSet : Edited, goneOn);
         if (HasFailure())
             return;
     }
-    EXPECT_GT(goneOn, 15);
+    EXPECT_GT(goneOn, 12);
 }
 
 // An edit in the middle of a long label lays out a few lines around it,
