@@ -344,8 +344,11 @@ private:
         dialog.exec();
     }
 
+    // The control may be gone already: an owner deleted it.
     void MoveTo(QWidget* parent)
     {
+        if (!control_)
+            return;
         control_->setParent(parent);
         if (control_)
             control_->show();
