@@ -60,7 +60,6 @@ LineStart LineStart::Of(const MarkupRenderState& st, const Canvas& canvas, std::
     start.PlainText = st.Out.PlainText.size();
     start.AnchorNames = st.Out.AnchorNames.size();
     start.LineStarts = st.Out.LineStarts.size();
-    start.DrawnTexts = st.Out.DrawnTexts.size();
     return start;
 }
 

@@ -33,7 +33,6 @@ struct LineStart {
     std::size_t PlainText = 0;
     std::size_t AnchorNames = 0;
     std::size_t LineStarts = 0;
-    std::size_t DrawnTexts = 0;
 
     static LineStart Of(const MarkupRenderState& st, const Canvas& canvas, std::size_t offset);
     // Puts the layout's state, the canvas and the result's size where they stood.

@@ -34,7 +34,6 @@ struct TableSizes {
     std::size_t PlainText = 0;
     std::size_t AnchorNames = 0;
     std::size_t LineStarts = 0;
-    std::size_t DrawnTexts = 0;
 };
 
 // Where a layout that goes on after an edit comes back to the lines of the
@@ -134,7 +133,6 @@ public:
         mark.Start.PlainText += base_.PlainText;
         mark.Start.AnchorNames += base_.AnchorNames;
         mark.Start.LineStarts += base_.LineStarts;
-        mark.Start.DrawnTexts += base_.DrawnTexts;
         mark.Ops = drawing_.OpCount();
         if (hits_)
             mark.Hits = hits_->Position();
@@ -307,10 +305,11 @@ bool CanGoOn(const MarkupLayout& old, const TRect& bounds, const MarkupArgs& arg
 {
     // Each edit may leave pictures of the lines it replaced behind: now and
     // then, the layout is made anew.
+    // Marks keep no notes of drawn text: a layout that notes them is made anew.
     constexpr unsigned kEditsKept = 1024;
-    const bool textsKept = old.EditsLaidOut < kEditsKept;
+    const bool fewEdits = old.EditsLaidOut < kEditsKept;
     return !old.Error && !old.Whole.HitTestParted && !old.Whole.FillsBounds && old.Whole.EntangledAnchors.empty() &&
-           !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && textsKept &&
+           !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && fewEdits &&
            FarFromTheLimits(bounds, old.Whole.TotalHeight);
 }
 
@@ -486,7 +485,7 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
         hits.emplace(layout.Hits, resume.Hits);
         args.Recorder = &*hits;
     }
-    const TableSizes base{start.PlainText, start.AnchorNames, start.LineStarts, start.DrawnTexts};
+    const TableSizes base{start.PlainText, start.AnchorNames, start.LineStarts};
     MarkKeeper keeper(layout.Marks, recorder, hits ? &*hits : nullptr, base, lines);
     args.Lines = &keeper;
     MarkupResult middle;

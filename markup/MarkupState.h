@@ -59,7 +59,6 @@ struct TextFlow {
     }
 
     bool operator==(const TextFlow& o) const;
-    bool operator!=(const TextFlow& o) const { return !(*this == o); }
 
 private:
     auto Tied() const // every field

@@ -73,9 +73,9 @@ inline const std::vector<std::string>& MarkupPieces()
     return pieces;
 }
 
-inline std::string RandomMarkup(std::mt19937& random, int pieceCount)
+inline std::string RandomMarkup(std::mt19937& random, int pieceCount,
+                                const std::vector<std::string>& pieces = MarkupPieces())
 {
-    const std::vector<std::string>& pieces = MarkupPieces();
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
     std::string markup;
     for (int i = 0; i < pieceCount; ++i)

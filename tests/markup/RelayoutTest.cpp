@@ -165,11 +165,7 @@ std::string TidyMarkup(std::mt19937& random, int pieceCount)
             pieces.push_back(piece);
     pieces.push_back("<A href=\"p1\">one</A> ");
     pieces.push_back("<A href=\"p2\">two words</A>");
-    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::string markup;
-    for (int i = 0; i < pieceCount; ++i)
-        markup += pieces[pick(random)];
-    return markup;
+    return RandomMarkup(random, pieceCount, pieces);
 }
 
 struct EditCase {
