@@ -12,6 +12,10 @@ namespace {
 // before it and after it, and a long markup keeps few of them.
 constexpr std::size_t kMarkSpacing = 1024;
 
+// A short markup keeps its thirty-two or so marks closer, down to one at every
+// line, so that an edit of a label lays out again about the line it changes.
+std::size_t MarkSpacingOf(std::string_view markup) { return std::min(kMarkSpacing, markup.size() / 32); }
+
 // The arguments of a layout: args' colours with the layout's own mode,
 // recorder and hit point. Styles are left to the replay unless a colour of
 // the caller's falls among the tokens, where it would be taken for one.
@@ -112,9 +116,9 @@ private:
 // it comes back to the old layout's lines.
 class MarkKeeper : public LineObserver {
 public:
-    MarkKeeper(std::vector<LayoutMark>& marks, PaintRecorder& drawing, HitMapBuilder* hits, const TableSizes& base = {},
-               const OldLines* old = nullptr)
-        : marks_(marks), drawing_(drawing), hits_(hits), base_(base), old_(old)
+    MarkKeeper(std::vector<LayoutMark>& marks, std::size_t spacing, PaintRecorder& drawing, HitMapBuilder* hits,
+               const TableSizes& base = {}, const OldLines* old = nullptr)
+        : marks_(marks), spacing_(spacing), drawing_(drawing), hits_(hits), base_(base), old_(old)
     {
     }
 
@@ -126,7 +130,7 @@ public:
             if (returned_)
                 return false;
         }
-        if (!marks_.empty() && offset < marks_.back().Start.Offset + kMarkSpacing)
+        if (!marks_.empty() && offset < marks_.back().Start.Offset + spacing_)
             return true;
         LayoutMark mark;
         mark.Start = LineStart::Of(st, canvas, offset);
@@ -160,6 +164,7 @@ public:
 
 private:
     std::vector<LayoutMark>& marks_;
+    std::size_t spacing_;
     PaintRecorder& drawing_;
     HitMapBuilder* hits_;
     TableSizes base_;
@@ -218,7 +223,7 @@ MarkupLayout LayOutMarkup(Canvas& measurer, std::string_view markup, const TRect
     layout.HitsApart = bounds != hitBounds;
     if (!layout.HitsApart)
         args.Recorder = &hits;
-    MarkKeeper marks(layout.Marks, recorder, layout.HitsApart ? nullptr : &hits);
+    MarkKeeper marks(layout.Marks, MarkSpacingOf(markup), recorder, layout.HitsApart ? nullptr : &hits);
     args.Lines = &marks;
     try {
         DrawMarkup(recorder, markup, bounds, args, layout.Whole);
@@ -486,7 +491,7 @@ std::optional<MarkupLayout> GoOn(MarkupLayout&& old, Canvas& measurer, std::stri
         args.Recorder = &*hits;
     }
     const TableSizes base{start.PlainText, start.AnchorNames, start.LineStarts};
-    MarkKeeper keeper(layout.Marks, recorder, hits ? &*hits : nullptr, base, lines);
+    MarkKeeper keeper(layout.Marks, MarkSpacingOf(markup), recorder, hits ? &*hits : nullptr, base, lines);
     args.Lines = &keeper;
     MarkupResult middle;
     middle.Drawn = old.Whole.Drawn;
