@@ -397,6 +397,13 @@ bool LaysOutLikeDrawText(const QString& text)
     });
 }
 
+// Spaces alone leave no ink: such a piece is kept as no glyphs at all, which
+// spares drawing them a call of their own (decorations are drawn apart).
+bool OnlySpaces(const QString& piece)
+{
+    return std::all_of(piece.begin(), piece.end(), [](QChar c) { return c == u' '; });
+}
+
 // The glyphs drawText would draw for a piece of text, moved from its
 // baseline's start by offset.
 QList<QGlyphRun> ShapePiece(const QString& piece, const QFont& font, Qt::LayoutDirection direction, QPointF offset)
@@ -467,7 +474,7 @@ bool QtCanvas::Shape(MeasuredFont& measured, RunFacts& facts, std::string_view t
     auto shaped = std::make_unique<ShapedRun>();
     shaped->direction = direction;
     LayOutTabs(decoded, measured.metrics, measured.averageCharWidth, [&](const QString& piece, int x) {
-        if (!piece.isEmpty())
+        if (!OnlySpaces(piece))
             shaped->glyphs += ShapePiece(piece, measured.undecorated, direction, QPointF(x, 0));
     });
     facts.shaped = std::move(shaped);
