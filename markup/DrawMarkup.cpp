@@ -1,5 +1,7 @@
 #include "markup/DrawMarkup.h"
 
+#include "markup/LineDrawing.h"
+
 #include "markup/LineLayout.h"
 #include "markup/LineStart.h"
 #include "markup/MarkupState.h"
@@ -146,6 +148,13 @@ void StartLine(MarkupRenderState& st)
     st.Record.IndentsTaken.clear();
 }
 
+void AdvanceLine(MarkupRenderState& st)
+{
+    const int advance = LineAdvance(st.Line);
+    st.Line.LineRect.Top = SatAdd(st.Line.LineRect.Top, advance);
+    st.Out.TotalHeight = SatAdd(st.Out.TotalHeight, advance);
+}
+
 void SecondPass(Canvas& canvas, PassRole role, MarkupRenderState& st)
 {
     WorkingMarkup passText(st.Record.LineText);
@@ -200,14 +209,76 @@ PassEnd HitTestPassAside(Canvas& canvas, const LineSnapshot& start, MarkupRender
     return after;
 }
 
-void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
+// A layout measures a line and draws it in one pass where its drawing can
+// be moved where the line goes once measured: the line starts outside
+// anchors, with nothing lowered, raised, shadowed, hidden, rotated or filled
+// behind, in the font the drawing carries (bar its colour, which measures
+// nothing). Whether it could shows at its end.
+bool MayDrawWhileMeasuring(const MarkupRenderState& st)
+{
+    const MarkupArgs& args = st.Args;
+    const TextFlow& flow = st.Flow;
+    const TRect& line = st.Line.LineRect;
+    return args.Mode == MarkupMode::Layout && args.StylesAtReplay && !args.NotesDrawnText && args.FocusIndex < 0 &&
+           !st.PastBottom && !flow.InAnchor && !flow.SubOn && !flow.SupOn && !flow.ShadowOn && !flow.HiddenOn &&
+           !flow.ParaFill && !flow.UnrotatedFont && FarFromTheLimits(line) &&
+           st.MeasureCarry.CanvasFont.Uncoloured() == st.DrawCarry.CanvasFont.Uncoloured();
+}
+
+// The line drawn while measured is drawn as a drawing pass would have drawn
+// it: nothing refused, its items in the order they were read, no anchor
+// entangled by its drawing, and a pen that never neared saturation.
+bool DrawnAsMeasured(const LineDrawing& drawing, const MarkupRenderState& st, std::size_t entangledBefore)
+{
+    return !drawing.Refused() && !st.Record.Visual && st.Out.EntangledAnchors.size() == entangledBefore &&
+           FarFromTheLimits(st.Line.Pen);
+}
+
+// Puts the line drawn while measured where it goes, its hits tested beside
+// it as for any line; the state goes on from the drawing's end, as after a
+// drawing pass.
+void FinishDrawnLine(Canvas& canvas, LineDrawing& drawing, const LineSnapshot& start, MarkupRenderState& st)
+{
+    std::optional<PassEnd> hitTestEnd;
+    if (st.Args.Recorder) {
+        const TextFlow drawnFlow = st.Flow;
+        st.Flow = start.Flow; // the canvas itself still stands at the line's start
+        hitTestEnd = HitTestPassAside(canvas, start, st);
+        st.Flow = drawnFlow;
+    }
+    drawing.DrawOn(st.Line.LineRect, st.Line.DrawRect);
+    st.DrawCarry = st.MeasureCarry;
+    if (hitTestEnd && !hitTestEnd->LeadsOnAs(PassEnd(st, canvas)))
+        st.Out.HitTestParted = true;
+}
+
+// The line's passes: one that measures it and, where it may, draws it too;
+// otherwise a second that draws or tests hits where the first put the line.
+void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st, LineDrawing* drawing)
 {
     StartLine(st);
     const LineSnapshot start{st.Flow, canvas.brushColor, canvas.anchor};
-    RenderMarkupLine(canvas, markup, st.Line.LineRect, PassRole::LineMeasure, st);
+    const std::size_t entangled = st.Out.EntangledAnchors.size();
+    if (drawing && !MayDrawWhileMeasuring(st))
+        drawing = nullptr;
+    if (drawing) {
+        st.MeasureCarry = st.DrawCarry; // the pass draws in the drawing's colours
+        drawing->StartLine();
+        MeasureAndDrawLine(*drawing, markup, st.Line.LineRect, st);
+    } else {
+        RenderMarkupLine(canvas, markup, st.Line.LineRect, PassRole::LineMeasure, st);
+    }
     st.Record.Width = st.Line.Pen;
     ReorderLine(st.Record);
     st.Line.DrawRect = AlignedLineRect(st.Line, st.Record.ParagraphLevel);
+    if (drawing && DrawnAsMeasured(*drawing, st, entangled)) {
+        FinishDrawnLine(canvas, *drawing, start, st);
+        AdvanceLine(st);
+        return;
+    }
+    // A drawing pass entangles again what the measuring one did; the focus
+    // frame's corners it set are set again before they are read.
+    st.Out.EntangledAnchors.resize(entangled);
     const std::optional<PassRole> second = st.PastBottom ? std::nullopt : PassesOf(st.Args.Mode).Second;
     RestoreSnapshot(start, second ? Rewind::ForSecondPass : Rewind::AnchorOnly, st, canvas);
     std::optional<PassEnd> hitTestEnd;
@@ -217,10 +288,7 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st)
         SecondPass(canvas, *second, st);
     if (hitTestEnd && !hitTestEnd->LeadsOnAs(PassEnd(st, canvas)))
         st.Out.HitTestParted = true;
-
-    const int advance = LineAdvance(st.Line);
-    st.Line.LineRect.Top = SatAdd(st.Line.LineRect.Top, advance);
-    st.Out.TotalHeight = SatAdd(st.Out.TotalHeight, advance);
+    AdvanceLine(st);
 }
 
 // Lays out the lines from where working stands; false when the observer
@@ -229,12 +297,17 @@ bool LayOutLines(Canvas& canvas, WorkingMarkup& working, MarkupRenderState& st)
 {
     const MarkupArgs& args = st.Args;
     MarkupResult& result = st.Out;
+    // One for all lines, so that each line drawn as it is measured reuses
+    // what the one before held.
+    std::optional<LineDrawing> drawing;
+    if (args.Mode == MarkupMode::Layout)
+        drawing.emplace(canvas);
     while (!working.Empty()) {
         if (args.Lines && working.Edits() == 0 && !args.Lines->LineStarts(st, canvas, working.Offset()))
             return false;
         const int widest = result.MaxWidth;
         result.MaxWidth = 0;
-        OneLine(canvas, working, st);
+        OneLine(canvas, working, st, drawing ? &*drawing : nullptr);
         if (args.Lines)
             args.Lines->LineEnded(result.MaxWidth, SatAdd(st.Line.LineRect.Top, st.Line.LineHeight));
         result.MaxWidth = std::max(widest, result.MaxWidth);

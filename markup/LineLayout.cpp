@@ -4,6 +4,7 @@
 #include "markup/Tags.h"
 #include "markup/TextUtils.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace lumetta {
@@ -21,6 +22,7 @@ struct PieceStart {
     std::size_t ItemsSize;
     std::size_t PlainTextSize;
     std::size_t AnchorNamesSize;
+    std::size_t Held; // of the drawing held, where the pass draws too
     std::string HitName;
     int HitIndex;
     TRect AnchorRect;
@@ -48,6 +50,7 @@ PieceStart TakePieceStart(const LinePass& pass, const WorkingMarkup& markup)
             st.Record.Items.size(),
             st.Out.PlainText.size(),
             st.Out.AnchorNames.size(),
+            pass.Drawing ? pass.Drawing->Held() : 0,
             st.Out.HitName,
             st.Out.HitIndex,
             st.Out.AnchorRect,
@@ -74,6 +77,8 @@ void GiveBackPiece(LinePass& pass, WorkingMarkup& markup, const PieceStart& p)
     st.Record.Items.resize(p.ItemsSize);
     st.Out.PlainText.resize(p.PlainTextSize);
     st.Out.AnchorNames.resize(p.AnchorNamesSize);
+    if (pass.Drawing)
+        pass.Drawing->DropFrom(p.Held);
     st.Out.HitName = p.HitName;
     st.Out.HitIndex = p.HitIndex;
     st.Out.AnchorRect = p.AnchorRect;
@@ -323,6 +328,22 @@ bool PieceFits(const LinePass& pass)
     return pen < lineWidth || (!pass.ContentBeforePiece && SatSub(pen, pass.PieceStartPen) >= lineWidth);
 }
 
+// A measuring pass that draws as it goes draws a run it accepts where the
+// drawing pass would on the line laid out at the measured rectangle, the
+// next run to start where the pen stands.
+void DrawMeasuredRun(LinePass& pass, const std::string& text, int width, int level)
+{
+    const MarkupRenderState& st = pass.State;
+    const TRect& line = pass.PassRect;
+    pass.Canvas.bidiLevel = level;
+    pass.Canvas.DrawRun(text, {SatAdd(line.Left, SatSub(st.Line.Pen, width)), line.Top, line.Right, line.Bottom});
+    pass.Canvas.bidiLevel = 0;
+    if (st.Flow.UnderlineOwedBy != 0)
+        pass.Drawing->Refuse(); // the anchor would be entangled
+    pass.RunRect = line;
+    pass.RunRect.Left = SatAdd(line.Left, st.Line.Pen);
+}
+
 void AcceptRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text, int width)
 {
     MarkupRenderState& st = pass.State;
@@ -336,6 +357,8 @@ void AcceptRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, cons
         st.Record.ParagraphLevel = analysis.ParagraphLevel();
     st.Record.LineText += run;
     st.Out.PlainText += text;
+    if (pass.Draws())
+        DrawMeasuredRun(pass, text, width, st.Record.Items.back().Level);
     pass.PieceOpen = !analysis.PieceEndsAt(at + run.size());
     if (!st.Flow.HiddenOn)
         pass.LineHasContent = true;
@@ -504,6 +527,26 @@ void PlacePicture(LinePass& pass, const WorkingMarkup& markup, std::string_view 
     pass.Item = nullptr;
 }
 
+// The tags a measuring pass can draw as it goes: they draw nothing but runs,
+// bullets and anchors' focus frames, or change only what those are drawn
+// in. A tag that the markup ends inside is not part of the line drawn.
+bool DrawsInPlace(TagHandler handler, std::string_view tag)
+{
+    static constexpr TagHandler kInPlace[] = {
+        AddBold,         RemoveBold,           AddItalic,   RemoveItalic, AddUnderline, RemoveUnderline, AddStrikeOut,
+        RemoveStrikeOut, OpenAnchor,           CloseAnchor, CloseFont,    LineBreak,    CloseParagraph,  OpenList,
+        CloseList,       CloseUnderlineOrList, ListItem,    OpenFont,     OpenParagraph};
+    const std::size_t end = tag.find('>');
+    if (end == std::string_view::npos)
+        return false;
+    if (!handler)
+        return true;
+    if (std::find(std::begin(kInPlace), std::end(kInPlace), handler) == std::end(kInPlace))
+        return false;
+    // A background colour fills behind the text.
+    return FindNoCase("bgcolor", tag.substr(0, end)) == 0;
+}
+
 // Runs the tag's handler, then consumes the tag up to its ">"; a tag without
 // one swallows the rest of the markup. A handler that sets LineFull leaves
 // its tag to start the next line.
@@ -512,6 +555,8 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
     const std::string_view rest = markup.Rest();
     const bool closing = rest.size() > 1 && rest[1] == '/';
     const TagHandler handler = closing ? ClosingTagHandler(rest) : OpeningTagHandler(rest);
+    if (pass.FirstPass() && pass.Draws() && !DrawsInPlace(handler, rest))
+        pass.Drawing->Refuse();
     // A tag that counts as a character ends the piece where the text after it may break.
     const bool character = pass.FirstPass() && (handler == Image || handler == LineBreak || handler == Indent) &&
                            AnalysisAt(pass, markup).IsCharacterTag(markup.Offset());
@@ -521,8 +566,11 @@ void Tag(LinePass& pass, WorkingMarkup& markup)
         handler(rest, pass);
     if (pass.FirstPass() && StartsParagraph(rest))
         pass.State.ParagraphEnded = true;
-    if (pass.LineFull)
+    if (pass.LineFull) {
+        if (pass.FirstPass() && pass.Draws())
+            pass.Drawing->Refuse(); // what it drew belongs to the next line
         return;
+    }
     const auto end = rest.find('>');
     if (end == std::string_view::npos) {
         markup.Clear();
@@ -541,7 +589,10 @@ void EndPass(LinePass& pass)
     st.Line.Pen = SatSub(st.Line.Pen, pass.TrailingSpace);
     if (st.Line.Pen > st.Out.MaxWidth)
         st.Out.MaxWidth = st.Line.Pen;
-    // A focused anchor that goes on to the next line is framed in parts.
+    // A focused anchor that goes on to the next line is framed in parts, as
+    // the next line's drawing pass goes on with the frame.
+    if (pass.FirstPass() && pass.Draws() && st.Flow.InAnchor)
+        pass.Drawing->Refuse();
     if (pass.Draws() && st.Flow.InAnchor && FramesAnchor(st.Args, pass.State.Flow.AnchorCount - 1)) {
         FrameAnchorSpan(pass, st.Hits.FocusRect);
         st.Hits.FocusRect.Bottom = pass.RunRect.Bottom;
@@ -553,11 +604,8 @@ void EndPass(LinePass& pass)
     pass.Carry.CanvasFont = pass.Canvas.font;
 }
 
-} // namespace
-
-void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRole role, MarkupRenderState& state)
+void RunPass(LinePass& pass, WorkingMarkup& markup, TRect rect)
 {
-    LinePass pass(canvas, state, role);
     StartPass(pass, rect);
     std::optional<PieceStart> piece;
     while (!markup.Empty() && !pass.LineEnded && !pass.LineFull) {
@@ -573,6 +621,20 @@ void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRol
         Tag(pass, markup);
     }
     EndPass(pass);
+}
+
+} // namespace
+
+void RenderMarkupLine(Canvas& canvas, WorkingMarkup& markup, TRect rect, PassRole role, MarkupRenderState& state)
+{
+    LinePass pass(canvas, state, role, nullptr);
+    RunPass(pass, markup, rect);
+}
+
+void MeasureAndDrawLine(LineDrawing& drawing, WorkingMarkup& markup, TRect rect, MarkupRenderState& state)
+{
+    LinePass pass(drawing, state, PassRole::LineMeasure, &drawing);
+    RunPass(pass, markup, rect);
 }
 
 } // namespace lumetta

@@ -297,25 +297,18 @@ void MoveMark(LayoutMark& mark, const MarkMove& move)
         mark.Reach = SatAdd(mark.Reach, move.Dy);
 }
 
-// Shifted lines stay far from where coordinates saturate, so that moving
-// them gives what laying them out lower would.
-bool FarFromTheLimits(const TRect& bounds, int height)
-{
-    constexpr int kFar = kCoordLimit / 4;
-    const auto far = [](int v) { return v > -kFar && v < kFar; };
-    return far(bounds.Left) && far(bounds.Top) && far(bounds.Right) && far(bounds.Bottom) && far(height);
-}
-
 bool CanGoOn(const MarkupLayout& old, const TRect& bounds, const MarkupArgs& args)
 {
     // Each edit may leave pictures of the lines it replaced behind: now and
     // then, the layout is made anew.
     // Marks keep no notes of drawn text: a layout that notes them is made anew.
+    // Shifted lines stay far from where coordinates saturate, so that moving
+    // them gives what laying them out lower would.
     constexpr unsigned kEditsKept = 1024;
     const bool fewEdits = old.EditsLaidOut < kEditsKept;
     return !old.Error && !old.Whole.HitTestParted && !old.Whole.FillsBounds && old.Whole.EntangledAnchors.empty() &&
            !old.Drawing.TokensAstray() && !args.NotesDrawnText && !old.Marks.empty() && fewEdits &&
-           FarFromTheLimits(bounds, old.Whole.TotalHeight);
+           FarFromTheLimits(bounds) && FarFromTheLimits(old.Whole.TotalHeight);
 }
 
 // What the old layout's analysis found before the edit in the window a mark

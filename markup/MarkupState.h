@@ -4,6 +4,7 @@
 #include "lumetta/Font.h"
 #include "lumetta/Types.h"
 #include "markup/DrawMarkup.h"
+#include "markup/LineDrawing.h"
 #include "markup/TextAnalysis.h"
 
 #include <algorithm>
@@ -120,6 +121,14 @@ struct AnchorHits {
     bool Result = false;
 };
 
+// Far from where coordinates saturate: sums of a few such values are exact.
+constexpr bool FarFromTheLimits(int v) { return v > -kCoordLimit / 4 && v < kCoordLimit / 4; }
+constexpr bool FarFromTheLimits(const TRect& r)
+{
+    return FarFromTheLimits(r.Left) && FarFromTheLimits(r.Top) && FarFromTheLimits(r.Right) &&
+           FarFromTheLimits(r.Bottom);
+}
+
 // The state of one DrawMarkup call, shared by the driver, the line renderer
 // and the tag handlers.
 struct MarkupRenderState {
@@ -188,8 +197,9 @@ constexpr ModePasses PassesOf(MarkupMode mode)
 
 // The values of one pass of RenderMarkupLine.
 struct LinePass {
-    LinePass(lumetta::Canvas& c, MarkupRenderState& s, PassRole r)
-        : Canvas(c), State(s), Role(r), Carry(r == PassRole::LineMeasure ? s.MeasureCarry : s.DrawCarry),
+    LinePass(lumetta::Canvas& c, MarkupRenderState& s, PassRole r, LineDrawing* drawing)
+        : Canvas(c), State(s), Role(r), Drawing(drawing),
+          Carry(r == PassRole::LineMeasure ? s.MeasureCarry : s.DrawCarry),
           StartAnchor(s.Flow.InAnchor ? s.Flow.AnchorCount : 0)
     {
     }
@@ -197,6 +207,7 @@ struct LinePass {
     lumetta::Canvas& Canvas;
     MarkupRenderState& State;
     const PassRole Role;
+    LineDrawing* const Drawing; // the canvas, where the measuring pass draws too
     PassCarry& Carry;
     TRect PassRect;
     TRect RunRect;
@@ -218,7 +229,9 @@ struct LinePass {
     bool AnchorSpanned = false;
 
     bool Measuring() const { return Role != PassRole::Draw; }
-    bool Draws() const { return Role == PassRole::Draw; }
+    // A measuring pass that draws the line as it goes draws as the drawing
+    // pass would, until its drawing is refused.
+    bool Draws() const { return Role == PassRole::Draw || (Drawing && !Drawing->Refused()); }
     bool FirstPass() const { return Role == PassRole::LineMeasure; }
     bool TestsHits() const { return Role == PassesOf(State.Args.Mode).HitTester; }
     bool Visual() const { return !FirstPass() && State.Record.Visual; }

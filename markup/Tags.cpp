@@ -59,16 +59,6 @@ TagHandler CloseS(std::string_view m)
     return RemoveStrikeOut;
 }
 
-// "</UL>" closes a list only while one is open; otherwise it ends underline.
-// The list depth is state, so this choice is made by the handler itself.
-void CloseUnderlineOrList(std::string_view m, LinePass& pass)
-{
-    if (StartsWithNoCase(m, "</UL>") && pass.State.Flow.ListLevel > 0)
-        CloseList(m, pass);
-    else
-        RemoveUnderline(m, pass);
-}
-
 using Selector = TagHandler (*)(std::string_view markup);
 
 template <TagHandler handler> TagHandler Always(std::string_view) { return handler; }
@@ -125,6 +115,15 @@ TagHandler Select(const LetterTable& table, std::string_view markup, std::size_t
 }
 
 } // namespace
+
+// The list depth is state, so this choice is made by the handler itself.
+void CloseUnderlineOrList(std::string_view m, LinePass& pass)
+{
+    if (StartsWithNoCase(m, "</UL>") && pass.State.Flow.ListLevel > 0)
+        CloseList(m, pass);
+    else
+        RemoveUnderline(m, pass);
+}
 
 TagHandler OpeningTagHandler(std::string_view markup) { return Select(kOpening, markup, 1); }
 

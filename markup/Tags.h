@@ -74,6 +74,8 @@ void FillParagraphBand(LinePass& pass);
 void HorizontalRule(std::string_view, LinePass& pass);
 void OpenList(std::string_view, LinePass& pass);
 void CloseList(std::string_view, LinePass& pass);
+// "</UL>" closes a list only while one is open; otherwise it ends underline.
+void CloseUnderlineOrList(std::string_view m, LinePass& pass);
 void ListItem(std::string_view, LinePass& pass);
 void Indent(std::string_view markup, LinePass& pass);
 void Body(std::string_view markup, LinePass& pass);

@@ -118,6 +118,95 @@ TEST(MarkupLayoutTest, OneLayoutAnswersAsTheDrawingHitTestAndMeasureMadeApart)
     }
 }
 
+// Label text, whose lines are mostly measured and drawn in one pass: anchors,
+// styles, colours, lists and alignments, with now and then a tag that a
+// drawing pass of its own draws, anchors that wrap and entities.
+const std::vector<std::string>& LabelPieces()
+{
+    static const std::vector<std::string> pieces = {"word ",
+                                                    "wider words ",
+                                                    "x",
+                                                    "&amp; ",
+                                                    " ",
+                                                    "<A href=\"a\">value</A> ",
+                                                    "<U><A href=\"b\">underlined value</A></U> ",
+                                                    "<A href=\"c\">a value long enough to wrap</A>",
+                                                    "<B>bold</B> ",
+                                                    "<I>it</I>",
+                                                    "<S>gone</S> ",
+                                                    "<FONT color=\"#FF0000\">red</FONT> ",
+                                                    "<FONT size=\"14\">big</FONT> ",
+                                                    "<BR>",
+                                                    "<BR>\n",
+                                                    "<P align=\"right\">",
+                                                    "<P align=\"center\">",
+                                                    "</P>",
+                                                    "<UL><LI>",
+                                                    "<LI>",
+                                                    "</UL>",
+                                                    "<U>under</U> ",
+                                                    "<SUB>2</SUB>",
+                                                    "<FONT bgcolor=\"#00FF00\">on green</FONT>",
+                                                    "<U><A href=\"d\">owed",
+                                                    "</A> after</U>",
+                                                    "<HR>",
+                                                    "<FONT color=\"#0000FF\""};
+    return pieces;
+}
+
+// Lines measured and drawn in one pass draw, measure and hit as a drawing
+// made with a measuring and a drawing pass.
+TEST(MarkupLayoutTest, LabelLinesLaidOutInOnePassAnswerAsTwoPassesDo)
+{
+    std::mt19937 random(47);
+    std::uniform_int_distribution<int> pieces(3, 60), width(40, 320), frame(0, 1), hover(0, 1);
+    for (int i = 0; i < 160; ++i) {
+        Case c;
+        c.Markup = RandomMarkup(random, pieces(random), LabelPieces());
+        c.Bounds = {3, 2, 3 + width(random), 400};
+        const int ring = frame(random);
+        c.HitBounds = {c.Bounds.Left - ring, c.Bounds.Top - ring, c.Bounds.Right + ring, c.Bounds.Bottom + ring};
+        c.Args.Hover = hover(random) == 1;
+        c.Args.HoverColor = clYellow;
+        c.Args.HoverFontColor = clRed;
+        ExpectLayoutAsMadeApart(c);
+        if (HasFailure())
+            return;
+    }
+}
+
+// Counts the runs measured.
+class CountingCanvas : public FixedCanvas {
+public:
+    TSize MeasureRun(std::string_view text) override
+    {
+        ++measured;
+        return FixedCanvas::MeasureRun(text);
+    }
+    int measured = 0;
+};
+
+// A layout measures each run of a label once where a drawing measures it
+// in each of its two passes.
+TEST(MarkupLayoutTest, ALabelsRunsAreMeasuredOnce)
+{
+    const std::string markup = "<B>Todo :</B><BR><UL><LI>Backup <U><A href=\"time\">every day</A></U> of the "
+                               "<FONT color=\"#FF0000\">projects</FONT><BR><LI>Send <A href=\"to\">mail</A>"
+                               "</UL><P align=\"center\">centred <A href=\"c\">too</A></P>";
+    const TRect bounds{0, 0, 400, 300};
+    const TRect framed{-1, -1, 401, 301}; // hits apart, tested in a pass of their own
+    CountingCanvas measurer;
+    const MarkupLayout layout = LayOutMarkup(measurer, markup, bounds, framed, {});
+    const int laidOut = measurer.measured;
+    measurer.measured = 0;
+    MarkupArgs draw;
+    draw.Mode = MarkupMode::Draw;
+    MarkupResult drawn;
+    DrawMarkup(measurer, markup, bounds, draw, drawn);
+    EXPECT_EQ(laidOut * 2, measurer.measured);
+    EXPECT_GT(layout.Drawing.OpCount(), 10u);
+}
+
 // An owner's colour that happens to fall among the tokens would be resolved
 // as one at replay: such a layout styles nothing at replay.
 TEST(MarkupLayoutTest, AColourAmongTheTokensIsNotTakenForOne)
