@@ -1,5 +1,7 @@
 #include "markup/MarkupLayout.h"
 
+#include "markup/WorkingMarkup.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -561,7 +563,9 @@ std::optional<MarkupLayout> RelayOutMarkup(MarkupLayout&& old, Canvas& measurer,
 {
     bool tokensFree = false;
     args = LayoutArgsOf(measurer, args, tokensFree);
-    if (!tokensFree || !CanGoOn(old, bounds, args))
+    // A hash tag anywhere is unwrapped from the first line on, which changes
+    // how the lines before it are analysed: such a markup is laid out anew.
+    if (!tokensFree || !CanGoOn(old, bounds, args) || HasHashTag(markup))
         return std::nullopt;
     std::size_t resumeMark = 0;
     const LineStart start = ResumeStart(old, markup, edit, args, resumeMark);

@@ -24,6 +24,8 @@ std::size_t FindHashTag(std::string_view text, std::size_t from)
 
 } // namespace
 
+bool HasHashTag(std::string_view text) { return FindHashTag(text, 0) != std::string_view::npos; }
+
 bool WorkingMarkup::Reaches(std::size_t end) const
 {
     // Nothing to remove ahead: what is not yet written reads as it stands.

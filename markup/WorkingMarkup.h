@@ -6,6 +6,9 @@
 
 namespace lumetta {
 
+// The text holds a "<#" somewhere.
+bool HasHashTag(std::string_view text);
+
 // Markup consumed from its front, with its "<#" unwrapped one at a time as
 // the scan goes. The unwrapped text is written forward into the same buffer
 // only as far as the scan looks, so that laying out a whole text costs time

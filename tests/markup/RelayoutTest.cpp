@@ -275,6 +275,28 @@ TEST(RelayoutTest, AnEditInsideAnAnalysedWindowLaysOutAsItWouldAnew)
     EXPECT_GT(goneOn, 12);
 }
 
+// A hash tag is unwrapped from the first line on, which analyses the lines
+// before it otherwise: an edit that brings one in lays out as anew.
+TEST(RelayoutTest, AnEditThatBringsInAHashTagLaysOutAsItWouldAnew)
+{
+    // Right-to-left words only at the start: the short windows that
+    // unwrapping analyses read left to right further on, a long one not.
+    std::string markup = "שלום ";
+    for (int i = 0; i < 40; ++i)
+        markup += "word <A href=\"p" + std::to_string(i) + "\">value</A> more ";
+    const TRect bounds{0, 0, 200, kCoordLimit / 8};
+    FixedCanvas measurer;
+    for (const std::string tag : {"<#x>", "<#"}) {
+        MarkupLayout layout = LayOutMarkup(measurer, markup, bounds, bounds, {});
+        std::string edited = markup;
+        edited.insert(edited.size() - 20, tag);
+        std::optional<MarkupLayout> relaid =
+            RelayOutMarkup(std::move(layout), measurer, edited, EditBetween(markup, edited), bounds, {});
+        if (relaid)
+            ExpectAsLaidOutAnew(*relaid, LayOutMarkup(measurer, edited, bounds, bounds, {}), bounds, tag);
+    }
+}
+
 // An edit in the middle of a long label lays out a few lines around it,
 // not the label.
 TEST(RelayoutTest, AnEditLaysOutOnlyTheLinesNearIt)
