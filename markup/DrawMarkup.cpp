@@ -1,7 +1,6 @@
 #include "markup/DrawMarkup.h"
 
 #include "markup/LineDrawing.h"
-
 #include "markup/LineLayout.h"
 #include "markup/LineStart.h"
 #include "markup/MarkupState.h"
