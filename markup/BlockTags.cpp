@@ -127,10 +127,14 @@ void ListItem(std::string_view, LinePass& pass)
         const std::string face = canvas.font.Face;
         canvas.font.Face = "Symbol";
         TRect slot = pass.RunRect;
-        // A right-to-left paragraph indents from the right, its bullets there too.
-        if (st.Record.ParagraphLevel % 2 == 1)
+        // A right-to-left paragraph indents from the right, its bullets there
+        // too: from the line's width, which a measuring pass does not know yet.
+        if (st.Record.ParagraphLevel % 2 == 1) {
+            if (pass.FirstPass())
+                pass.Drawing->Refuse();
             slot.Left = SatSub(SatAdd(pass.PassRect.Left, st.Record.Width),
                                SatAdd(SatSub(slot.Left, pass.PassRect.Left), kListStep));
+        }
         canvas.DrawChar(pass.State.Flow.ListLevel % 2 == 1 ? "\xB7" : "o", slot);
         canvas.font.Face = face;
         if (st.Flow.UnderlineOwedBy != 0) // the bullet is drawn in the font's underline too

@@ -33,6 +33,7 @@ struct PieceStart {
     TColor Brush;
     TColor Pen;
     int PenWidth;
+    AnchorMark Anchor;
     TRect RunRect;
     int TrailingSpace;
     bool ItemSeen;
@@ -61,6 +62,7 @@ PieceStart TakePieceStart(const LinePass& pass, const WorkingMarkup& markup)
             canvas.brushColor,
             canvas.penColor,
             canvas.penWidth,
+            canvas.anchor,
             pass.RunRect,
             pass.TrailingSpace,
             pass.ItemSeen,
@@ -89,6 +91,7 @@ void GiveBackPiece(LinePass& pass, WorkingMarkup& markup, const PieceStart& p)
     canvas.brushColor = p.Brush;
     canvas.penColor = p.Pen;
     canvas.penWidth = p.PenWidth;
+    canvas.anchor = p.Anchor;
     pass.RunRect = p.RunRect;
     pass.TrailingSpace = p.TrailingSpace;
     pass.ItemSeen = p.ItemSeen;

@@ -150,6 +150,8 @@ const std::vector<std::string>& LabelPieces()
                                                     "<U><A href=\"d\">owed",
                                                     "</A> after</U>",
                                                     "<HR>",
+                                                    "glued<A href=\"f\">to its</A>neighbours ",
+                                                    "שלום עולם ",
                                                     "<FONT color=\"#0000FF\""};
     return pieces;
 }
@@ -158,15 +160,19 @@ const std::vector<std::string>& LabelPieces()
 // made with a measuring and a drawing pass.
 TEST(MarkupLayoutTest, LabelLinesLaidOutInOnePassAnswerAsTwoPassesDo)
 {
+    // A piece holding an anchor that goes to the next line; bullets of a
+    // list after a right-to-left paragraph.
+    const std::vector<std::string> handWritten = {"aaaa glued<A href=\"x\">anchor</A>on and on <A href=\"y\">y</A>",
+                                                  "שלום<BR><UL><LI>left to right</UL>", "שלום<P><UL><LI>x<LI>y"};
     std::mt19937 random(47);
     std::uniform_int_distribution<int> pieces(3, 60), width(40, 320), frame(0, 1), hover(0, 1);
     for (int i = 0; i < 160; ++i) {
         Case c;
-        c.Markup = RandomMarkup(random, pieces(random), LabelPieces());
-        c.Bounds = {3, 2, 3 + width(random), 400};
+        c.Markup = i < 9 ? handWritten[i / 3] : RandomMarkup(random, pieces(random), LabelPieces());
+        c.Bounds = {3, 2, 3 + (i < 9 ? 50 + 20 * (i % 3) : width(random)), 400};
         const int ring = frame(random);
         c.HitBounds = {c.Bounds.Left - ring, c.Bounds.Top - ring, c.Bounds.Right + ring, c.Bounds.Bottom + ring};
-        c.Args.Hover = hover(random) == 1;
+        c.Args.Hover = i < 9 || hover(random) == 1;
         c.Args.HoverColor = clYellow;
         c.Args.HoverFontColor = clRed;
         ExpectLayoutAsMadeApart(c);
