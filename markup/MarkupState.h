@@ -178,6 +178,10 @@ enum class PassRole {
 //   Draw     measures, tests hits   draws                  yes
 //   HitTest  measures               measures, tests hits   yes
 //   Measure  measures, tests hits   none                   no
+//   Layout   measures (and draws)   draws; tests hits      no
+//
+// A layout tests hits in a pass of its own beside the drawing, and draws a
+// line in its first pass where the drawing can be moved where the line goes.
 struct ModePasses {
     std::optional<PassRole> Second;
     PassRole HitTester;
