@@ -102,7 +102,7 @@ void FrameAnchorSpan(const LinePass& pass, TRect& frame)
         frame.Left = pass.AnchorLeft;
         frame.Right = pass.AnchorRight;
     } else {
-        frame.Right = pass.RunRect.Left;
+        frame.Right = pass.DrawnRun().Left;
     }
 }
 
@@ -112,8 +112,8 @@ void OpenAnchor(std::string_view markup, LinePass& pass)
     const MarkupArgs& args = st.Args;
     Canvas& canvas = pass.Canvas;
     if (FramesAnchor(args, pass.State.Flow.AnchorCount) && pass.Draws()) {
-        st.Hits.FocusRect.Left = pass.RunRect.Left;
-        st.Hits.FocusRect.Top = pass.RunRect.Top;
+        st.Hits.FocusRect.Left = pass.DrawnRun().Left;
+        st.Hits.FocusRect.Top = pass.DrawnRun().Top;
     }
     if (args.StylesAtReplay && st.Flow.InAnchor) // the frames and styles of the two would cross
         Entangle(pass, st.Flow.AnchorCount);
@@ -181,7 +181,7 @@ void CloseAnchor(std::string_view, LinePass& pass)
     const bool framesHere = !args.StylesAtReplay || pass.Draws() || pass.StartAnchor == st.Flow.AnchorCount;
     if (closesAnAnchor && FramesAnchor(args, pass.State.Flow.AnchorCount - 1) && framesHere) {
         FrameAnchorSpan(pass, st.Hits.FocusRect);
-        st.Hits.FocusRect.Bottom = SatSub(pass.RunRect.Bottom, st.Line.BaselineOffset);
+        st.Hits.FocusRect.Bottom = SatSub(pass.DrawnRun().Bottom, st.Line.BaselineOffset);
         st.Hits.FocusRect.Top = SatSub(st.Hits.FocusRect.Bottom, canvas.TextHeight(kLineSample));
         st.Hits.FocusRect = Inflated(st.Hits.FocusRect, 1, 0);
         if (pass.Draws())

@@ -121,12 +121,12 @@ void ListItem(std::string_view, LinePass& pass)
         pass.LineFull = true; // a second item starts the next line
     else
         pass.ItemSeen = true;
-    pass.RunRect.Left = SatAdd(pass.RunRect.Left, Saturated((std::int64_t{pass.State.Flow.ListLevel} - 1) * kListStep));
+    pass.MoveRunLeft(Saturated((std::int64_t{pass.State.Flow.ListLevel} - 1) * kListStep));
     if (pass.Draws()) {
         Canvas& canvas = pass.Canvas;
         const std::string face = canvas.font.Face;
         canvas.font.Face = "Symbol";
-        TRect slot = pass.RunRect;
+        TRect slot = pass.DrawnRun();
         // A right-to-left paragraph indents from the right, its bullets there
         // too: from the line's width, which a measuring pass does not know yet.
         if (st.Record.ParagraphLevel % 2 == 1) {
@@ -140,7 +140,7 @@ void ListItem(std::string_view, LinePass& pass)
         if (st.Flow.UnderlineOwedBy != 0) // the bullet is drawn in the font's underline too
             st.Entangle(st.Flow.UnderlineOwedBy);
     }
-    pass.RunRect.Left = SatAdd(pass.RunRect.Left, kListStep);
+    pass.MoveRunLeft(kListStep);
 }
 
 // The drawing pass does not advance the pen for text, so it indents only

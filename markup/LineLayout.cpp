@@ -35,6 +35,7 @@ struct PieceStart {
     int PenWidth;
     AnchorMark Anchor;
     TRect RunRect;
+    TRect DrawnRunRect;
     int TrailingSpace;
     bool ItemSeen;
     bool LineHasContent;
@@ -64,6 +65,7 @@ PieceStart TakePieceStart(const LinePass& pass, const WorkingMarkup& markup)
             canvas.penWidth,
             canvas.anchor,
             pass.RunRect,
+            pass.DrawnRunRect,
             pass.TrailingSpace,
             pass.ItemSeen,
             pass.LineHasContent};
@@ -93,6 +95,7 @@ void GiveBackPiece(LinePass& pass, WorkingMarkup& markup, const PieceStart& p)
     canvas.penWidth = p.PenWidth;
     canvas.anchor = p.Anchor;
     pass.RunRect = p.RunRect;
+    pass.DrawnRunRect = p.DrawnRunRect;
     pass.TrailingSpace = p.TrailingSpace;
     pass.ItemSeen = p.ItemSeen;
     pass.LineHasContent = p.LineHasContent;
@@ -181,6 +184,7 @@ void StartPass(LinePass& pass, const TRect& rect)
     st.Hits.LineHit = false;
     pass.AnchorSpanned = false;
     pass.RunRect = pass.PassRect;
+    pass.DrawnRunRect = pass.PassRect;
     if (pass.FirstPass()) {
         if (st.Args.Mode == MarkupMode::Layout)
             st.Out.LineStarts.push_back(static_cast<std::uint32_t>(st.Out.PlainText.size()));
@@ -343,8 +347,8 @@ void DrawMeasuredRun(LinePass& pass, const std::string& text, int width, int lev
     pass.Canvas.bidiLevel = 0;
     if (st.Flow.UnderlineOwedBy != 0)
         pass.Drawing->Refuse(); // the anchor would be entangled
-    pass.RunRect = line;
-    pass.RunRect.Left = SatAdd(line.Left, st.Line.Pen);
+    pass.DrawnRunRect = line;
+    pass.DrawnRunRect.Left = SatAdd(line.Left, st.Line.Pen);
 }
 
 void AcceptRun(LinePass& pass, WorkingMarkup& markup, std::string_view run, const std::string& text, int width)

@@ -215,6 +215,9 @@ struct LinePass {
     PassCarry& Carry;
     TRect PassRect;
     TRect RunRect;
+    // Where a measuring pass that draws draws the next run: RunRect as a
+    // drawing pass would have it, while RunRect goes on as measuring has it.
+    TRect DrawnRunRect;
     bool LineEnded = false;
     bool LineFull = false;
     bool ItemSeen = false;
@@ -239,6 +242,14 @@ struct LinePass {
     bool FirstPass() const { return Role == PassRole::LineMeasure; }
     bool TestsHits() const { return Role == PassesOf(State.Args.Mode).HitTester; }
     bool Visual() const { return !FirstPass() && State.Record.Visual; }
+    // The run rectangle that drawing reads.
+    const TRect& DrawnRun() const { return Drawing ? DrawnRunRect : RunRect; }
+    // Moves where the next run starts, for measuring and drawing alike.
+    void MoveRunLeft(int dx)
+    {
+        RunRect.Left = SatAdd(RunRect.Left, dx);
+        DrawnRunRect.Left = SatAdd(DrawnRunRect.Left, dx);
+    }
     // Widens the open anchor's extent on this line by an item placed at its
     // reordered place; the anchor's rectangles are then that extent.
     void SpanAnchor(int left, int right)
