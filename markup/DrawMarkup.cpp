@@ -226,11 +226,14 @@ bool MayDrawWhileMeasuring(const MarkupRenderState& st)
 
 // The line drawn while measured is drawn as a drawing pass would have drawn
 // it: nothing refused, its items in the order they were read, no anchor
-// entangled by its drawing, and a pen that never neared saturation.
-bool DrawnAsMeasured(const LineDrawing& drawing, const MarkupRenderState& st, std::size_t entangledBefore)
+// entangled by its drawing, a pen that never neared saturation, and no hash
+// tag unwrapped, under which a measuring pass's tags read a shorter view of
+// the markup than a drawing pass's read of the line.
+bool DrawnAsMeasured(const LineDrawing& drawing, const MarkupRenderState& st, std::size_t entangledBefore,
+                     const WorkingMarkup& markup)
 {
     return !drawing.Refused() && !st.Record.Visual && st.Out.EntangledAnchors.size() == entangledBefore &&
-           FarFromTheLimits(st.Line.Pen);
+           FarFromTheLimits(st.Line.Pen) && markup.Edits() == 0;
 }
 
 // Puts the line drawn while measured where it goes, its hits tested beside
@@ -258,7 +261,7 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st, LineD
     StartLine(st);
     const LineSnapshot start{st.Flow, canvas.brushColor, canvas.anchor};
     const std::size_t entangled = st.Out.EntangledAnchors.size();
-    if (drawing && !MayDrawWhileMeasuring(st))
+    if (drawing && (markup.Edits() != 0 || !MayDrawWhileMeasuring(st)))
         drawing = nullptr;
     if (drawing) {
         st.MeasureCarry = st.DrawCarry; // the pass draws in the drawing's colours
@@ -270,7 +273,7 @@ void OneLine(Canvas& canvas, WorkingMarkup& markup, MarkupRenderState& st, LineD
     st.Record.Width = st.Line.Pen;
     ReorderLine(st.Record);
     st.Line.DrawRect = AlignedLineRect(st.Line, st.Record.ParagraphLevel);
-    if (drawing && DrawnAsMeasured(*drawing, st, entangled)) {
+    if (drawing && DrawnAsMeasured(*drawing, st, entangled, markup)) {
         FinishDrawnLine(canvas, *drawing, start, st);
         AdvanceLine(st);
         return;

@@ -162,19 +162,21 @@ TEST(MarkupLayoutTest, LabelLinesLaidOutInOnePassAnswerAsTwoPassesDo)
 {
     // A piece holding an anchor that goes to the next line; bullets of a
     // list after a right-to-left paragraph; a hidden run judged by the run
-    // measured before it on an overfull line.
+    // measured before it on an overfull line; a tag read otherwise by the
+    // two passes while a hash tag is unwrapped.
     const std::vector<std::string> handWritten = {"aaaa glued<A href=\"x\">anchor</A>on and on <A href=\"y\">y</A>",
                                                   "שלום<BR><UL><LI>left to right</UL>", "שלום<P><UL><LI>x<LI>y",
-                                                  "<A href=\"a\">a</A>wordwordwordword<Z>x y</Z> after"};
+                                                  "<A href=\"a\">a</A>wordwordwordword<Z>x y</Z> after",
+                                                  "x<P align=\"center>\"y<BR>next line <A href=\"a\">a</A><#z"};
     std::mt19937 random(47);
     std::uniform_int_distribution<int> pieces(3, 60), width(40, 320), frame(0, 1), hover(0, 1);
     for (int i = 0; i < 160; ++i) {
         Case c;
-        c.Markup = i < 12 ? handWritten[i / 3] : RandomMarkup(random, pieces(random), LabelPieces());
-        c.Bounds = {3, 2, 3 + (i < 12 ? 50 + 20 * (i % 3) : width(random)), 400};
+        c.Markup = i < 15 ? handWritten[i / 3] : RandomMarkup(random, pieces(random), LabelPieces());
+        c.Bounds = {3, 2, 3 + (i < 15 ? 50 + 20 * (i % 3) : width(random)), 400};
         const int ring = frame(random);
         c.HitBounds = {c.Bounds.Left - ring, c.Bounds.Top - ring, c.Bounds.Right + ring, c.Bounds.Bottom + ring};
-        c.Args.Hover = i < 12 || hover(random) == 1;
+        c.Args.Hover = i < 15 || hover(random) == 1;
         c.Args.HoverColor = clYellow;
         c.Args.HoverFontColor = clRed;
         ExpectLayoutAsMadeApart(c);
