@@ -2,14 +2,24 @@
 
 namespace lumetta {
 
+namespace {
+
+// What the engine sets on a canvas before it draws.
+void CopyCanvasState(const Canvas& from, Canvas& to)
+{
+    to.font = from.font;
+    to.brushColor = from.brushColor;
+    to.penColor = from.penColor;
+    to.penWidth = from.penWidth;
+    to.bidiLevel = from.bidiLevel;
+    to.anchor = from.anchor;
+}
+
+} // namespace
+
 void LineDrawing::StartLine()
 {
-    font = target_.font;
-    brushColor = target_.brushColor;
-    penColor = target_.penColor;
-    penWidth = target_.penWidth;
-    bidiLevel = target_.bidiLevel;
-    anchor = target_.anchor;
+    CopyCanvasState(target_, *this);
     held_.clear();
     fonts_.clear();
     texts_.clear();
@@ -81,12 +91,7 @@ void LineDrawing::DrawOn(const TRect& measured, const TRect& drawn)
             target_.DrawRun(text, rect);
         }
     }
-    target_.font = font;
-    target_.brushColor = brushColor;
-    target_.penColor = penColor;
-    target_.penWidth = penWidth;
-    target_.bidiLevel = bidiLevel;
-    target_.anchor = anchor;
+    CopyCanvasState(*this, target_);
 }
 
 } // namespace lumetta

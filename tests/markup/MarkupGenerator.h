@@ -5,12 +5,24 @@
 #include "FakeImages.h"
 
 #include "markup/DrawMarkup.h"
+#include "markup/FixedCanvas.h"
 
 #include <random>
 #include <string>
 #include <vector>
 
 namespace lumetta::test {
+
+// Counts the runs measured, which is what laying lines out costs.
+class CountingCanvas : public FixedCanvas {
+public:
+    TSize MeasureRun(std::string_view text) override
+    {
+        ++measured;
+        return FixedCanvas::MeasureRun(text);
+    }
+    int measured = 0;
+};
 
 inline const std::vector<std::string>& MarkupPieces()
 {

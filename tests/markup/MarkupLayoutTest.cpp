@@ -185,17 +185,6 @@ TEST(MarkupLayoutTest, LabelLinesLaidOutInOnePassAnswerAsTwoPassesDo)
     }
 }
 
-// Counts the runs measured.
-class CountingCanvas : public FixedCanvas {
-public:
-    TSize MeasureRun(std::string_view text) override
-    {
-        ++measured;
-        return FixedCanvas::MeasureRun(text);
-    }
-    int measured = 0;
-};
-
 // A layout measures each run of a label once where a drawing measures it
 // in each of its two passes.
 TEST(MarkupLayoutTest, ALabelsRunsAreMeasuredOnce)

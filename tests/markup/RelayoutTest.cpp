@@ -10,17 +10,6 @@ namespace {
 
 constexpr TRect kEverything{-kCoordLimit, -kCoordLimit, kCoordLimit, kCoordLimit};
 
-// Counts the runs measured, which is what laying lines out costs.
-class CountingCanvas : public FixedCanvas {
-public:
-    TSize MeasureRun(std::string_view text) override
-    {
-        ++measured;
-        return FixedCanvas::MeasureRun(text);
-    }
-    int measured = 0;
-};
-
 std::vector<DrawOp> Replayed(const PaintRecord& record, int anchor)
 {
     FixedCanvas canvas;
